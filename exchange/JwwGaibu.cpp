@@ -1,0 +1,1 @@
+#include "exchange/JwwGaibu.h"

@@ -1,0 +1,59 @@
+// The operating system as the rest of the program sees it. One implementation
+// per system lives in posix/ and win32/; nothing else includes system headers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/Types.h"
+
+namespace platform {
+
+// Reads a whole file into `bytes`. Others may read the file meanwhile but not
+// write it. False when the file cannot be opened or read.
+bool ReadWholeFile(const String& path, std::string& bytes);
+
+// Replaces `path` with `bytes` in one step: the bytes go to a temporary file in
+// the same directory, which is flushed and renamed over `path`. On failure the
+// temporary file is removed and `path` is left as it was. False on failure.
+bool WriteFileAtomic(const String& path, std::string_view bytes);
+
+bool FileExists(const String& path);   // a file (not a directory) exists
+bool DeleteFile(const String& path);   // false when the file could not be deleted
+
+// Full path of the running executable.
+String ExecutablePath();
+
+// The ANSI code page: Windows uses the system's; elsewhere it is a setting
+// (iconv name, default "CP932"). Undecodable bytes become U+FFFD; characters
+// the code page cannot hold become its default character ('?').
+String AnsiToUtf16(std::string_view bytes);
+std::string Utf16ToAnsi(const String& text);
+// Chooses the code page by iconv name on POSIX; false when iconv does not know
+// it. Has no effect on Windows.
+bool SetAnsiCodePage(const std::string& iconvName);
+
+// The clipboard's Unicode text; nullopt when it holds no text.
+std::optional<String> ClipboardText();
+// Puts Unicode text on the clipboard (used by tests and tools).
+bool SetClipboardText(const String& text);
+
+// Whether the Esc key is held down at this moment.
+bool EscKeyDown();
+
+// ---- test seams ----
+namespace testing {
+// Makes the next atomic writes fail after `n` bytes were written; -1 turns it off.
+void FailWritesAfter(std::int64_t n);
+// Replaces the Esc key state; an empty function restores the real one.
+void SetEscState(std::function<bool()> state);
+// Replaces the clipboard with an in-memory one (nullopt = no text); call
+// UseRealClipboard() to undo.
+void SetClipboard(std::optional<String> text);
+void UseRealClipboard();
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Conversions between texts and numbers, 0-based text accessors, half-width
+// character classes, width measuring and comma-text splitting.
+#pragma once
+
+#include "util/Types.h"
+
+// --- Conversions and character classes ---
+Integer StrToIntSafe(const String& s);
+String IntToText(Integer v);
+Double StrToFloatSafe(const String& s);
+String FloatToText(Double x);  // always writes the full stop as decimal separator
+Integer StrLen(const String& s);
+String CharAt(const String& s, Integer i);
+Integer StrPos0(const String& sub, const String& s);
+String SubStrFrom(const String& s, Integer i);
+String SubStr(const String& s, Integer i, Integer n);
+Boolean IsHankaku(const String& ch);
+Boolean IsHankaku(char16_t ch);  // fast form for one code unit
+Integer SurrogateKind(const String& ch);
+Boolean FileExistsSafe(const String& name);
+Boolean DeleteFileSafe(const String& name);
+Boolean EscPressed();
+Integer MakeRGB(Integer r, Integer g, Integer b);
+
+// --- Text measuring and splitting ---
+Integer HalfWidthCount(const String& s);
+Double TextLength(const String& s, Double w, Double d);
+String SpaceString(Integer n);
+String RemoveSpaces(const String& s);
+String ExtractNumber(const String& s);
+// Splits s into at most `capacity` cells; never stores past cells[capacity-1]
+// and never returns more than the number of cells stored. -1 on failure.
+Integer SplitCommaText(const String& s, String* cells, Integer capacity);
+Double Distance2D(Double x1, Double y1, Double x2, Double y2);
+Double RoundDigits(Integer digits, Integer mode, Double x);

@@ -1,0 +1,41 @@
+// Decoding of text files by their byte-order mark, and splitting into lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/Types.h"
+
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+
+// Detects the byte-order mark (EF BB BF, FF FE, FE FF) and decodes the rest;
+// without a mark the bytes are decoded in the ANSI code page. Invalid
+// sequences become U+FFFD; an odd trailing byte of UTF-16 is dropped.
+String DecodeByBom(std::string_view bytes, TextEncoding* encoding = nullptr);
+
+String Utf8ToUtf16(std::string_view bytes);   // invalid sequences become U+FFFD
+std::string Utf16ToUtf8(const String& text);  // lone surrogates become U+FFFD
+
+// Splits text into lines: CR LF, lone CR and lone LF end a line; a NUL ends
+// the text; a break at the very end gives no empty last line. Lines longer
+// than maxLineLength code units are cut (0 = no limit).
+std::vector<String> SplitTextLines(const String& text, size_t maxLineLength = 0);
+
+// Calls fn(line) for every line by the same rules without building a vector.
+template <class Fn>
+void ForEachTextLine(const String& text, Fn&& fn) {
+  const char16_t* p = text.data();
+  const char16_t* end = p + text.size();
+  for (const char16_t* q = p; q < end; ++q) {
+    if (*q == u'\0') { end = q; break; }
+  }
+  const char16_t* start = p;
+  while (start < end) {
+    const char16_t* q = start;
+    while (q < end && *q != u'\r' && *q != u'\n') ++q;
+    fn(std::u16string_view(start, q - start));
+    if (q < end && *q == u'\r' && q + 1 < end && q[1] == u'\n') ++q;
+    start = (q < end) ? q + 1 : end;
+  }
+}
