@@ -1,0 +1,259 @@
+// Attribute commands: each writes its attribute line to the output buffer only
+// when the value differs from the one it last wrote or a must-write flag is
+// set, so the exchange file carries one line per change, not per entity.
+#include <cstdint>
+#include <utility>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// Upper-case hex digits, no prefix, no leading zeros; a negative value is
+// written as its unsigned 32-bit pattern.
+void AppendHex(String& s, Integer v) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::uint32_t u = static_cast<std::uint32_t>(v);
+  char16_t buf[8];
+  int n = 0;
+  do {
+    buf[n++] = kDigits[u & 15u];
+    u >>= 4;
+  } while (u != 0);
+  while (n > 0) s += buf[--n];
+}
+
+// A keyword followed directly by an integer in decimal ("lc5", "cn3").
+String KeyAndInt(const char16_t* key, Integer v) {
+  String line;
+  line.reserve(16);
+  line.append(key);
+  line += IntToText(v);
+  return line;
+}
+
+void AppendNum(String& s, Double v) {
+  s += u' ';
+  s += FloatToText(v);
+}
+
+}  // namespace
+
+void TJGdata::S_Comment(const String& s) {
+  String line;
+  line.reserve(2 + s.size());
+  line.append(u"h#");
+  line += s;
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_Area() {
+  String line;
+  line.reserve(2 + 4 * 24);
+  line.append(u"hn");
+  AppendNum(line, AreaX1);
+  AppendNum(line, AreaY1);
+  AppendNum(line, AreaX2);
+  AppendNum(line, AreaY2);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_LGrp(Integer lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  String line;
+  line.reserve(10);
+  line.append(u"lg");
+  AppendHex(line, lgrp);
+  SendMem(std::move(line));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  // Layers are numbered within their group: a new group needs its layer line.
+  w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(Integer lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  String line;
+  line.reserve(10);
+  line.append(u"ly");
+  AppendHex(line, lay);
+  SendMem(std::move(line));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(Integer col, Integer mode) {
+  if (mode == 1) col = MapColNo(col);
+  if (!w_FlgCol && col == w_Col) return;
+  SendMem(KeyAndInt(u"lc", col));
+  w_Col = col;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(Integer ltp, Integer mode) {
+  if (mode == 1) ltp = MapLtpNo(ltp);
+  if (!w_FlgLtp && ltp == w_Ltp) return;
+  SendMem(KeyAndInt(u"lt", ltp));
+  w_Ltp = ltp;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(Integer wid) {
+  // The host only takes width lines when its own file carried one.
+  if (!WidF) return;
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > 30000) wid = 0;
+  if (!w_FlgWid && wid == w_Wid) return;
+  SendMem(KeyAndInt(u"lw", wid));
+  w_Wid = wid;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col,
+                    Integer mode) {
+  // Mapped first: a colour taken over from the host's free size below is
+  // already a host colour number.
+  if (mode == 1) col = MapColNo(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  const Boolean sizeChanged =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
+  if (mjs == 0) {
+    String line;
+    line.reserve(4 + 4 * 24);
+    line.append(u"cn0 ");
+    line += FloatToText(mw);
+    AppendNum(line, mh);
+    AppendNum(line, md);
+    AppendNum(line, static_cast<Double>(col));
+    SendMem(std::move(line));
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  } else {
+    SendMem(KeyAndInt(u"cn", mjs));
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(Integer mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  if (!w_FlgMbs && mbs == w_Mbs) return;
+  SendMem(KeyAndInt(u"cc", mbs));
+  w_Mbs = mbs;
+  w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const String& fnt) {
+  const String& font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+  if (!w_FlgFont && font == w_Font) return;
+  String line;
+  line.reserve(4 + font.size());
+  // The quote ends field splitting on the host's side, so a font name may
+  // hold spaces.
+  line.append(u"cn\"$");
+  line += font;
+  SendMem(std::move(line));
+  w_Font = font;
+  w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(Integer col, Integer mode) {
+  if (mode == 1) col = MapColNo(col);
+  if (!w_FlgPCol && col == w_PtCol) return;
+  SendMem(KeyAndInt(u"pn", col));
+  w_PtCol = col;
+  w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(Integer col) {
+  if (col < 0 || col > 16777215) col = 0;
+  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+  String line;
+  line.reserve(14);
+  line.append(u"lc10 ");
+  line += IntToText(col);
+  SendMem(std::move(line));
+  w_SlCol = col;
+  w_FlgSCol = false;
+  // The line also selects colour number 10.
+  w_Col = 10;
+  w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) {
+  if (r < 0 || r > 255) r = 0;
+  if (g < 0 || g > 255) g = 0;
+  if (b < 0 || b > 255) b = 0;
+  S_SCol(r + g * 256 + b * 65536);
+}
+
+void TJGdata::S_Attr(Integer att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(Boolean at1, Boolean at2, Boolean at3, Boolean at4, Boolean at5) {
+  if (at1) SendMem(String(u"z1"));
+  if (at2) SendMem(String(u"z2"));
+  if (at3) SendMem(String(u"z3"));
+  // z5 and z4 exclude each other on the host's side; z5 wins.
+  if (at4 && !at5) SendMem(String(u"z4"));
+  if (at5) SendMem(String(u"z5"));
+}
+
+void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer at5) {
+  S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
+
+Integer TJGdata::MapColNo(Integer col) {
+  if (col <= 0) return CurCol;
+  if (col <= 9) return col;
+  // Compact 10, 11, ... are the host's extra colours 101, 102, ...; wraps
+  // like the host's own 32-bit arithmetic instead of overflowing.
+  return static_cast<Integer>(static_cast<std::uint32_t>(col) + 91u);
+}
+
+Integer TJGdata::MapLtpNo(Integer ltp) {
+  if (ltp <= 0) return CurLtp;
+  if (ltp <= 9) return ltp;
+  if (ltp <= 18) return ltp + 1;
+  return static_cast<Integer>(static_cast<std::uint32_t>(ltp) + 12u);
+}
+
+Integer TJGdata::GetColorDisp(Integer col) {
+  struct Rgb {
+    Integer r, g, b;
+  };
+  // Colours 1..9: the host's standard line colours.
+  static constexpr Rgb kStandard[9] = {
+      {0, 192, 192}, {0, 0, 0},     {0, 192, 0},   {192, 192, 0},  {192, 0, 192},
+      {0, 0, 255},   {0, 128, 128}, {255, 0, 128}, {255, 128, 255},
+  };
+  // Colours 101..116: the host's extra colours.
+  static constexpr Rgb kExtra[16] = {
+      {0, 0, 0},       {255, 0, 0},    {0, 255, 0},    {0, 0, 255},
+      {255, 255, 0},   {255, 0, 255},  {0, 255, 255},  {0, 0, 0},
+      {192, 0, 128},   {192, 128, 64}, {255, 128, 0},  {128, 192, 128},
+      {0, 128, 255},   {128, 64, 255}, {192, 192, 192}, {128, 128, 128},
+  };
+  const Rgb* c = nullptr;
+  if (col >= 1 && col <= 9) {
+    c = &kStandard[col - 1];
+  } else if (col >= 101 && col <= 116) {
+    c = &kExtra[col - 101];
+  } else {
+    return 0;
+  }
+  return MakeRGB(c->r, c->g, c->b);
+}
