@@ -1,1 +1,113 @@
-// table import
+#include "app/TableImport.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+#include "util/TextDecode.h"
+
+namespace {
+const String kEmptyCell;
+
+std::u16string_view CutLine(std::u16string_view line) {
+  return line.size() > kTableMaxLineLength ? line.substr(0, kTableMaxLineLength) : line;
+}
+}  // namespace
+
+// ---- TableGrid ----
+
+const String& TableGrid::Cell(Integer c, Integer r) const {
+  if (c < 0 || r < 0 || static_cast<size_t>(r) >= rowEnd_.size()) return kEmptyCell;
+  const size_t begin = r == 0 ? 0 : rowEnd_[static_cast<size_t>(r) - 1];
+  const size_t index = begin + static_cast<size_t>(c);
+  if (index >= rowEnd_[static_cast<size_t>(r)]) return kEmptyCell;
+  return cells_[index];
+}
+
+Integer TableGrid::StoredCells(Integer r) const {
+  if (r < 0 || static_cast<size_t>(r) >= rowEnd_.size()) return 0;
+  const size_t begin = r == 0 ? 0 : rowEnd_[static_cast<size_t>(r) - 1];
+  return static_cast<Integer>(rowEnd_[static_cast<size_t>(r)] - begin);
+}
+
+void TableGrid::Clear() {
+  ColCount = 1;
+  RowCount = 1;
+  std::vector<String>().swap(cells_);
+  std::vector<std::uint32_t>().swap(rowEnd_);
+}
+
+void TableGrid::SetRow(Integer line, String* cells, Integer count) {
+  if (line < static_cast<Integer>(rowEnd_.size())) return;  // rows only grow
+  // Rows between the last one set up and this line (blank lines) stay empty.
+  const auto end = static_cast<std::uint32_t>(cells_.size());
+  rowEnd_.resize(static_cast<size_t>(line), end);
+  // A failed split (-1) sets the row up and leaves it empty; the buffer never
+  // holds more than its capacity, so nothing beyond it is read.
+  const Integer k = std::clamp<Integer>(count, 0, kTableMaxCellsPerLine);
+  for (Integer j = 0; j < k; ++j) cells_.push_back(std::move(cells[j]));
+  rowEnd_.push_back(static_cast<std::uint32_t>(cells_.size()));
+  RowCount = line + 1;
+  if (k > ColCount) ColCount = k;
+}
+
+// ---- building ----
+
+TableGridBuilder::TableGridBuilder(TableGrid& grid)
+    : grid_(grid), buffer_(static_cast<size_t>(kTableMaxCellsPerLine)) {
+  grid_.Clear();
+}
+
+void TableGridBuilder::AddLine(std::u16string_view line) {
+  const Integer i = line_++;
+  text_.assign(line.data(), line.size());
+  // A line of spaces, full-width spaces and control characters adds no row
+  // by itself; its row number still counts when a later line follows.
+  if (RemoveSpaces(text_).empty()) return;
+  const Integer k = SplitCommaText(text_, buffer_.data(), kTableMaxCellsPerLine);
+  grid_.SetRow(i, buffer_.data(), k);
+}
+
+void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid) {
+  TableGridBuilder builder(grid);
+  for (const String& line : lines) builder.AddLine(line);
+}
+
+// ---- reading ----
+
+namespace {
+bool ReadAndDecode(const String& path, String& text) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return false;
+  text = DecodeByBom(bytes);
+  return true;
+}
+}  // namespace
+
+std::vector<String> ReadTableFileLines(const String& path, bool* ok) {
+  String text;
+  const bool read = ReadAndDecode(path, text);
+  if (ok) *ok = read;
+  if (!read) return {};
+  return SplitTextLines(text, kTableMaxLineLength);
+}
+
+std::vector<String> SplitClipboardText(const String& text) {
+  return SplitTextLines(text, kTableMaxLineLength);
+}
+
+void LoadTableText(const String& text, TableGrid& grid) {
+  TableGridBuilder builder(grid);
+  ForEachTextLine(text, [&](std::u16string_view line) { builder.AddLine(CutLine(line)); });
+}
+
+bool LoadTableFile(const String& path, TableGrid& grid) {
+  String text;
+  if (!ReadAndDecode(path, text)) {
+    grid.Clear();
+    return false;
+  }
+  LoadTableText(text, grid);
+  return true;
+}

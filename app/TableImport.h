@@ -1,0 +1,78 @@
+// Table import: reading table text from a file or the clipboard, and turning
+// its lines into the grid of cells that the layout draws. One line of text is
+// one row of the table; cells are split by the comma-text rules.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "util/Types.h"
+
+// Longest line kept from a table file or the clipboard; longer lines are cut.
+constexpr size_t kTableMaxLineLength = 4096;
+// Cells kept from one line; further fields of a longer line are not stored.
+constexpr Integer kTableMaxCellsPerLine = 200;
+
+// The imported table: ColCount × RowCount cells, both at least 1. Cells are
+// stored row by row, only as many per row as the line had; every other cell
+// reads as empty. A fresh grid is the single empty cell.
+class TableGrid {
+ public:
+  Integer ColCount = 1;
+  Integer RowCount = 1;
+
+  // Cell of column c, row r (both from 0); empty outside the stored cells.
+  const String& Cell(Integer c, Integer r) const;
+  // Number of cells stored for row r (0 for a blank row).
+  Integer StoredCells(Integer r) const;
+  // Back to the single empty cell, releasing the storage.
+  void Clear();
+  // True for the single cell that OK refuses to draw.
+  bool IsSingleCell() const { return ColCount == 1 && RowCount == 1; }
+
+  // --- building, used by the import ---
+  // Sets up row `line` (rows before it that were not set up stay empty) and
+  // stores its cells; the column count grows to the widest row.
+  void SetRow(Integer line, String* cells, Integer count);
+
+ private:
+  std::vector<String> cells_;          // stored cells, row after row
+  std::vector<std::uint32_t> rowEnd_;  // rowEnd_[r]: end of row r in cells_
+};
+
+// Rebuilds the grid from lines of text: blank lines (only spaces, full-width
+// spaces and control characters) add no row by themselves but keep their row
+// number, so a blank line before a later line becomes an empty row. Every cell
+// of an earlier import is gone.
+void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid);
+
+// Incremental form of MemoToGridLines for callers that stream lines.
+class TableGridBuilder {
+ public:
+  explicit TableGridBuilder(TableGrid& grid);
+  void AddLine(std::u16string_view line);
+
+ private:
+  TableGrid& grid_;
+  Integer line_ = 0;
+  String text_;
+  std::vector<String> buffer_;  // the cell buffer of one line
+};
+
+// Reads a table file: the whole file, decoded by its byte-order mark (ANSI
+// code page without one); a NUL ends the text; CR LF, CR and LF end lines; a
+// final break gives no empty line; lines are cut to 4096 code units.
+// *ok (when given) is false when the file cannot be read; the result is then
+// empty.
+std::vector<String> ReadTableFileLines(const String& path, bool* ok);
+
+// Splits clipboard text into lines by the same rules (NUL ends the text, any
+// of CR LF, CR, LF ends a line, no empty last line, 4096 code units a line).
+std::vector<String> SplitClipboardText(const String& text);
+
+// Reads a table file straight into the grid without keeping its lines; false
+// when the file cannot be read (the grid is then the single empty cell).
+bool LoadTableFile(const String& path, TableGrid& grid);
+// Fills the grid from clipboard-style text (the same rules as above).
+void LoadTableText(const String& text, TableGrid& grid);

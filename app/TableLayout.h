@@ -1,0 +1,42 @@
+// Table layout: the grid becomes ruled lines and cell texts in the host's
+// current attributes, top-left corner at the host's first picked point.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/TableImport.h"
+#include "exchange/JwwGaibu.h"
+#include "util/Types.h"
+
+// The four margins of every cell, in paper millimetres, as typed.
+struct TableMargins {
+  Double T = 0.0;  // top
+  Double B = 0.0;  // bottom
+  Double L = 0.0;  // left
+  Double R = 0.0;  // right
+};
+
+// The sizes the layout works with (exposed for tests and the preview).
+struct TableMetrics {
+  Double W = 0.0, H = 0.0, D = 0.0;  // character width, height, spacing
+  Double X0 = 0.0, Y0 = 0.0;         // top-left corner of the table
+  std::vector<Integer> n;            // widest cell of each column, half-width cells
+  std::vector<Double> w;             // text width of each column
+  Double h = 0.0;                    // row pitch
+  Double TW = 0.0;                   // total width
+  Double TH = 0.0;                   // total height
+};
+
+// Reads the text style and picked point from jg and measures the grid.
+TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m);
+
+// Sets the pending attributes to the host's current ones and adds the table's
+// rules and cell texts to jg's entity lists. numr = 1 right-aligns numbers.
+void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
+                      Integer numr);
+
+// The whole table output: shows "処理中です" through `status` (when given),
+// adds the table and writes every listed entity into jg's output buffer.
+void DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+               const std::function<void(const String&)>& status = {});
