@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "util/Types.h"
@@ -402,5 +403,31 @@ class TJGdata {
   // Helpers private to one source file are declared below, each block owned
   // by the file named in its comment.
   // [reader helpers: JwwReader.cpp]
+  // Splits and interprets one line; OpenTempFile hands lines over without a copy.
+  void ParseTempLineView(std::u16string_view line);
+  Integer SplitTempLine(std::u16string_view line);
+  std::u16string_view TempField(Integer k) const;
+  Double TempNum(std::u16string_view s);
+  Integer TempInt(std::u16string_view s);
+  void ReadHostAttrLine(std::u16string_view f0, Integer a);
+  void ReadPickedPoint(std::u16string_view f0);
+  void ReadPointNumber(std::u16string_view f0);
+  void ReadEntityLine(Integer row, std::u16string_view f0, Integer a);
+  void ReadTextLine(Integer no, std::u16string_view f0);
+  void FillTempText(TJwwEntText& t, Integer no);
+  void ReadSolidCorners(Integer a);
+  void EndTempEntity();
+  // Field storage reused from line to line: the characters of all fields of
+  // the line in rd_Chars, field k from rd_Start[k] to rd_Start[k + 1].
+  String rd_Chars;
+  std::array<Integer, 401> rd_Start{};
+  Integer rd_N = 0;
+  String rd_Num;  // one field handed to the number conversions
   // [output helpers: JwwOutput.cpp]
+  void S_EntLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay);
+  void S_EntPen(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid);
+  void S_EntTextStyle(const TJwwEntText& t, Integer tcol, Integer mbs);
+  void S_EntSolidColor(const TJwwEntAttr& att, Integer color, Integer col, Integer scol);
+  // Curve number of the line at order position i; 0 for any other entry.
+  Integer S_EntCurveNo(Integer i) const;
 };
