@@ -1,0 +1,372 @@
+// Writing every listed entity back to the host: the entities the host passed
+// and those the tool added, in the order list's order, each with its
+// attribute lines and its entity line. Holding Esc stops the output and
+// discards what was gathered.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// An override argument for layer group or layer counts only within 0..15.
+Integer LayerOr(Integer override, Integer stored) {
+  return (override >= 0 && override <= 15) ? override : stored;
+}
+
+// Any other override counts unless it is -1.
+Integer ValueOr(Integer override, Integer stored) {
+  return override != -1 ? override : stored;
+}
+
+// Whether an order-list index points at an existing record.
+bool InList(Integer index, Integer count) { return index >= 0 && index < count; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared steps of the per-kind writers.
+
+void TJGdata::S_EntLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay) {
+  S_LGrp(LayerOr(lgrp, att.LGrp));
+  S_Lay(LayerOr(lay, att.Lay));
+}
+
+void TJGdata::S_EntPen(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid) {
+  S_Col(ValueOr(col, att.Col), 0);
+  S_Ltp(ValueOr(ltp, att.Ltp), 0);
+  S_Wid(ValueOr(wid, att.Wid));
+}
+
+void TJGdata::S_EntTextStyle(const TJwwEntText& t, Integer tcol, Integer mbs) {
+  // A text colour override turns any text into a free size with its stored
+  // width, height and spacing.
+  if (tcol == -1)
+    S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+  else
+    S_Mjs(0, t.mw, t.mh, t.md, tcol, 0);
+  S_Mbs(ValueOr(mbs, t.cc));
+  S_Font(t.fo);
+}
+
+void TJGdata::S_EntSolidColor(const TJwwEntAttr& att, Integer color, Integer col,
+                              Integer scol) {
+  if (col == -1) {
+    if (att.Col == 10)
+      S_SCol(color);
+    else
+      S_Col(att.Col, 0);
+  } else if (col == 10) {
+    S_SCol(scol);
+  } else {
+    S_Col(col, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Per-kind writers.
+
+void TJGdata::S_EntLine(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
+                        Integer wid) {
+  const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntPen(r.att, col, ltp, wid);
+  S_Attr(r.att.Attr);
+  S_Line(r.x1, r.y1, r.x2, r.y2);
+}
+
+Boolean TJGdata::S_EntPLine(Integer index, Integer pos, Integer& state, Integer lgrp,
+                            Integer lay, Integer col, Integer ltp, Integer wid) {
+  const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntPen(r.att, col, ltp, wid);
+  if (r.CrvNo >= 1 && r.CrvNo != state) {
+    S_PLineStart();
+    state = r.CrvNo;
+  }
+  S_Attr(r.att.Attr);
+  S_Line(r.x1, r.y1, r.x2, r.y2);
+  // The block goes on when the entry right after pos is a line of the same
+  // curve. Wide arithmetic: callers pass EntN + 1 for "no next line".
+  const std::int64_t next = static_cast<std::int64_t>(pos) + 1;
+  Boolean continues = false;
+  if (state >= 1 && next >= 0 && next <= static_cast<std::int64_t>(EntN) - 1) {
+    const TJwwEntNo& e = EntNo[static_cast<size_t>(next)];
+    continues = e.yn == kEntLine && InList(e.no, EntLineN) &&
+                EntLine[static_cast<size_t>(e.no)].CrvNo == state;
+  }
+  if (!continues) {
+    if (state >= 1) S_PLineEnd();
+    state = 0;
+  }
+  return continues;
+}
+
+void TJGdata::S_EntCircle(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer ltp, Integer wid) {
+  const TJwwEntCircle& r = EntCirc[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntPen(r.att, col, ltp, wid);
+  S_Attr(r.att.Attr);
+  S_Circle(r.cx, r.cy, r.cr);
+}
+
+void TJGdata::S_EntArc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
+                       Integer wid) {
+  const TJwwEntArc& r = EntArc[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntPen(r.att, col, ltp, wid);
+  S_Attr(r.att.Attr);
+  S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
+}
+
+void TJGdata::S_EntText(Integer index, Integer lgrp, Integer lay, Integer tcol,
+                        Integer mbs) {
+  const TJwwEntText& r = EntText[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntTextStyle(r, tcol, mbs);
+  S_Attr(r.att.Attr);
+  S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
+}
+
+void TJGdata::S_EntTen(Integer index, Integer lgrp, Integer lay, Integer col,
+                       Integer wid) {
+  const TJwwEntPnt& r = EntPnt[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_PCol(ValueOr(col, r.att.Col), 0);  // att.Col holds the point colour
+  S_Wid(ValueOr(wid, r.att.Wid));
+  S_Attr(r.att.Attr);
+  S_Ten(r.px, r.py);
+}
+
+void TJGdata::S_EntMark(Integer index, Integer lgrp, Integer lay, Integer col,
+                        Integer wid) {
+  const TJwwEntMark& r = EntMark[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_PCol(ValueOr(col, r.att.Col), 0);
+  S_Wid(ValueOr(wid, r.att.Wid));
+  S_Attr(r.att.Attr);
+  S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
+}
+
+void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
+                       Integer wid, Integer tcol, Integer mbs) {
+  // Layers and flags from the dimension, the pen from its line, the style
+  // from its text.
+  const TJwwEntDim& r = EntDim[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntPen(r.lin.att, col, ltp, wid);
+  S_EntTextStyle(r.txt, tcol, mbs);
+  S_Attr(r.att.Attr);
+  S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
+        r.txt.st);
+}
+
+void TJGdata::S_EntSolid2(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol, Integer wid) {
+  const TJwwEntSld2& r = EntSld2[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Wid(ValueOr(wid, r.att.Wid));
+  S_Attr(r.att.Attr);
+  S_Solid2(r.x1, r.y1, r.x2, r.y2);
+}
+
+void TJGdata::S_EntSolid3(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol) {
+  const TJwwEntSld3& r = EntSld3[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Attr(r.att.Attr);
+  S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
+}
+
+void TJGdata::S_EntSolid4(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol) {
+  const TJwwEntSld4& r = EntSld4[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Attr(r.att.Attr);
+  S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
+}
+
+void TJGdata::S_EntSolidC(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol) {
+  const TJwwEntSldC& r = EntSldC[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Attr(r.att.Attr);
+  S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+}
+
+void TJGdata::S_EntSolidD(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol, Integer wid) {
+  const TJwwEntSldC& r = EntSldE[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Wid(ValueOr(wid, r.att.Wid));
+  S_Attr(r.att.Attr);
+  S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
+}
+
+void TJGdata::S_EntSolidO(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol) {
+  const TJwwEntSldD& r = EntSldO[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Attr(r.att.Attr);
+  S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+}
+
+void TJGdata::S_EntSolidG(Integer index, Integer lgrp, Integer lay, Integer col,
+                          Integer scol) {
+  const TJwwEntSldD& r = EntSldG[static_cast<size_t>(index)];
+  S_EntLayer(r.att, lgrp, lay);
+  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_Attr(r.att.Attr);
+  S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch and the two walks over the order list.
+
+void TJGdata::S_EntOne(Integer i, Integer a1, Integer a2, Integer a3, Integer a4,
+                       Integer a5, Integer a6, Integer a7, Integer a8) {
+  const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
+  const Integer n = e.no;
+  // An entry whose index lies outside its list writes nothing, like a block.
+  switch (e.yn) {
+    case kEntLine:
+      if (InList(n, EntLineN)) S_EntLine(n, a1, a2, a3, a4, a5);
+      break;
+    case kEntCirc:
+      if (InList(n, EntCircN)) S_EntCircle(n, a1, a2, a3, a4, a5);
+      break;
+    case kEntArc:
+      if (InList(n, EntArcN)) S_EntArc(n, a1, a2, a3, a4, a5);
+      break;
+    case kEntText:
+      if (InList(n, EntTextN)) S_EntText(n, a1, a2, a6, a7);
+      break;
+    case kEntPnt:
+      if (InList(n, EntPntN)) S_EntTen(n, a1, a2, a3, a5);
+      break;
+    case kEntMark:
+      if (InList(n, EntMarkN)) S_EntMark(n, a1, a2, a3, a5);
+      break;
+    case kEntDim:
+      if (InList(n, EntDimN)) S_EntDim(n, a1, a2, a3, a4, a5, a6, a7);
+      break;
+    case kEntSld2:
+      if (InList(n, EntSld2N)) S_EntSolid2(n, a1, a2, a3, a8, a5);
+      break;
+    case kEntSld3:
+      if (InList(n, EntSld3N)) S_EntSolid3(n, a1, a2, a3, a8);
+      break;
+    case kEntSld4:
+      if (InList(n, EntSld4N)) S_EntSolid4(n, a1, a2, a3, a8);
+      break;
+    case kEntSldC:
+      if (InList(n, EntSldCN)) S_EntSolidC(n, a1, a2, a3, a8);
+      break;
+    case kEntSldE:
+      if (InList(n, EntSldEN)) S_EntSolidD(n, a1, a2, a3, a8, a5);
+      break;
+    case kEntSldO:
+      if (InList(n, EntSldON)) S_EntSolidO(n, a1, a2, a3, a8);
+      break;
+    case kEntSldG:
+      if (InList(n, EntSldGN)) S_EntSolidG(n, a1, a2, a3, a8);
+      break;
+    default:  // blocks the host passed are not written back
+      break;
+  }
+}
+
+void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
+                       Integer a6, Integer a7, Integer a8) {
+  if (Zusun) SendMem(u"bz");
+  for (Integer i = 0; i < EntN; ++i) {
+    // The key is polled before every hundredth entity only.
+    if (i % 100 == 0 && EscPressed()) {
+      StopJwwGaibu();
+      break;
+    }
+    S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
+  }
+  // End on the host's current layer group and layer, after a stop too.
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+}
+
+Integer TJGdata::S_EntCurveNo(Integer i) const {
+  const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
+  if (e.yn != kEntLine || !InList(e.no, EntLineN)) return 0;
+  return EntLine[static_cast<size_t>(e.no)].CrvNo;
+}
+
+void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
+                        Integer a6, Integer a7, Integer a8) {
+  if (Zusun) SendMem(u"bz");
+  Integer n = 0;  // highest curve number seen
+  Integer state = 0;
+  Boolean stopped = false;
+
+  // First pass: everything except the lines of curves, in list order.
+  for (Integer i = 0; i < EntN; ++i) {
+    if (i % 100 == 0 && EscPressed()) {
+      stopped = true;
+      break;
+    }
+    const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
+    if (e.yn == kEntLine && InList(e.no, EntLineN)) {
+      const Integer crv = EntLine[static_cast<size_t>(e.no)].CrvNo;
+      if (crv >= 1)
+        n = std::max(n, crv);
+      else
+        S_EntPLine(e.no, i, state, a1, a2, a3, a4, a5);
+    } else {
+      S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
+    }
+  }
+
+  // Second pass: one block per curve number, in increasing order. The
+  // positions of the curves' lines are indexed once, sorted by curve number
+  // and then by position, so each line finds the next line of its curve as
+  // the next element of the index instead of scanning the order list.
+  if (!stopped && n >= 1) {
+    std::vector<std::uint64_t> index;  // curve number << 32 | position
+    for (Integer i = 0; i < EntN; ++i) {
+      const Integer crv = S_EntCurveNo(i);
+      if (crv >= 1)
+        index.push_back(static_cast<std::uint64_t>(crv) << 32 |
+                        static_cast<std::uint32_t>(i));
+    }
+    std::sort(index.begin(), index.end());
+    auto curveAt = [&](size_t k) { return static_cast<Integer>(index[k] >> 32); };
+    auto posAt = [&](size_t k) { return static_cast<Integer>(index[k] & 0xFFFFFFFFu); };
+    // "No next line": a position whose successor lies past the list.
+    const Integer past = EntN < INT32_MAX ? EntN + 1 : EntN;
+    size_t k = 0;
+    for (Integer j = 1;; ++j) {
+      if (EscPressed()) {  // once per curve number in this pass
+        stopped = true;
+        break;
+      }
+      state = 0;
+      for (; k < index.size() && curveAt(k) == j; ++k) {
+        const Integer i = posAt(k);
+        const bool hasNext = k + 1 < index.size() && curveAt(k + 1) == j;
+        const Integer pos = hasNext ? posAt(k + 1) - 1 : past;
+        S_EntPLine(EntNo[static_cast<size_t>(i)].no, pos, state, a1, a2, a3, a4, a5);
+      }
+      if (j == n) break;
+    }
+  }
+
+  if (stopped) StopJwwGaibu();
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+}
