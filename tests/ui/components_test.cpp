@@ -1,0 +1,167 @@
+// The in-memory toolkit: docking, tab order, events and the open dialog.
+#include <gtest/gtest.h>
+
+#include "ui/Components.h"
+#include "ui/headless/Headless.h"
+
+namespace {
+
+using namespace ui;
+
+struct Rect { Integer left, top, width, height; };
+Rect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+bool operator==(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << r.left << "," << r.top << " " << r.width << "x" << r.height;
+}
+
+TEST(Layout, DockedPanelsAndLabelsFillTheClientAreaInCreationOrder) {
+  TForm form;
+  TPanel bottom(&form), rest(&form);
+  bottom.SetBounds(0, 0, 10, 41);
+  bottom.SetAlign(TAlign::alBottom);
+  rest.SetAlign(TAlign::alClient);
+  TLabel head(&rest), foot(&rest);
+  head.SetBounds(0, 0, 5, 16);
+  head.SetAlign(TAlign::alTop);
+  foot.SetBounds(0, 0, 5, 16);
+  foot.SetAlign(TAlign::alBottom);
+  form.SetClientSize(478, 348);  // docked children follow a later resize too
+
+  EXPECT_EQ(BoundsOf(bottom), (Rect{0, 307, 478, 41}));
+  EXPECT_EQ(BoundsOf(rest), (Rect{0, 0, 478, 307}));
+  // A panel's one-pixel bevel insets its docked children.
+  EXPECT_EQ(BoundsOf(head), (Rect{1, 1, 476, 16}));
+  EXPECT_EQ(BoundsOf(foot), (Rect{1, 290, 476, 16}));
+
+  // A hidden docked control gives its room to the others.
+  bottom.SetVisible(false);
+  EXPECT_EQ(BoundsOf(rest), (Rect{0, 0, 478, 348}));
+}
+
+TEST(Layout, TabOrderCountsWindowedSiblingsAndSortsStably) {
+  TForm form;
+  TButton a(&form);
+  TLabel label(&form);  // no window, no tab order of its own
+  TEdit b(&form);
+  TButton c(&form);
+  EXPECT_EQ(a.TabOrder(), 0);
+  EXPECT_EQ(b.TabOrder(), 1);
+  EXPECT_EQ(c.TabOrder(), 2);
+  c.SetTabOrder(0);
+  std::vector<TControl*> order = form.TabOrdered();
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0], &a);  // equal numbers keep creation order
+  EXPECT_EQ(order[1], &label);
+  EXPECT_EQ(order[2], &c);
+  EXPECT_EQ(order[3], &b);
+  EXPECT_TRUE(b.TabStop());
+  EXPECT_FALSE(label.TabStop());
+}
+
+TEST(Lifetime, ChildAndParentMayDieInEitherOrder) {
+  auto form = std::make_unique<TForm>();
+  auto panel = std::make_unique<TPanel>(form.get());
+  auto early = std::make_unique<TButton>(panel.get());
+  auto late = std::make_unique<TButton>(panel.get());
+  early.reset();
+  EXPECT_EQ(panel->Controls().size(), 1u);
+  panel.reset();  // the child outlives its parent
+  EXPECT_EQ(late->Parent(), nullptr);
+  late.reset();
+  EXPECT_TRUE(form->Controls().empty());
+}
+
+TEST(Form, ShowRunsOnShowOnceAndCloseEndsTheForm) {
+  TForm form;
+  int shown = 0, closed = 0;
+  form.OnShow = [&](TObject* sender) {
+    EXPECT_EQ(sender, &form);
+    ++shown;
+  };
+  form.OnClose = [&](TObject*, TCloseAction& action) {
+    EXPECT_EQ(action, TCloseAction::caHide);
+    ++closed;
+  };
+  TApplication app;
+  app.Initialize();
+  app.Run(form);
+  form.Show();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(form.Showing());
+  form.Close();
+  form.Close();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(form.Showing());
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST(Form, CloseAnsweredWithCaNoneKeepsTheFormOpen) {
+  TForm form;
+  form.OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caNone; };
+  form.Show();
+  form.Close();
+  EXPECT_TRUE(form.Showing());
+  EXPECT_FALSE(form.Closed());
+}
+
+TEST(Controls, ButtonClickRunsOnClickOnlyWhenEnabled) {
+  TForm form;
+  TButton button(&form);
+  TObject* sender = nullptr;
+  int clicks = 0;
+  button.OnClick = [&](TObject* s) { sender = s, ++clicks; };
+  button.Click();
+  button.SetEnabled(false);
+  button.Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(sender, &button);
+}
+
+TEST(Controls, GridKeepsAtLeastOneCellAndAnswersEmptyOutside) {
+  TForm form;
+  TStringGrid grid(&form);
+  EXPECT_EQ(grid.ColCount(), 1);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cell(0, 0), u"");
+  grid.SetTable(3, 2, {u"a", u"b", u"", u"1", u"2", u"3"});
+  EXPECT_EQ(grid.Cell(1, 0), u"b");
+  EXPECT_EQ(grid.Cell(2, 1), u"3");
+  EXPECT_EQ(grid.Cell(3, 0), u"");
+  EXPECT_EQ(grid.Cell(-1, 0), u"");
+  EXPECT_EQ(grid.Cell(0, 2), u"");
+  grid.SetTable(2, 2, {u"x"});  // short list: the missing cells are empty
+  EXPECT_EQ(grid.Cell(0, 0), u"x");
+  EXPECT_EQ(grid.Cell(1, 1), u"");
+  grid.SetTable(0, 0, {});
+  EXPECT_EQ(grid.ColCount(), 1);
+  EXPECT_EQ(grid.RowCount(), 1);
+}
+
+TEST(OpenDialog, AnswersComeFromTheTestAndCancelLeavesTheFileName) {
+  TForm form;
+  TOpenDialog dialog(&form);
+  dialog.SetFileName(u"old.txt");
+  headless::SetDialogAnswer(nullptr);
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), u"old.txt");
+
+  String seenDir;
+  headless::SetDialogAnswer([&](const TOpenDialog& d) -> std::optional<String> {
+    seenDir = d.InitialDir();
+    return u"C:\\t\\表.csv";
+  });
+  dialog.SetInitialDir(u"C:\\t\\");
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), u"C:\\t\\表.csv");
+  EXPECT_EQ(seenDir, u"C:\\t\\");
+
+  headless::SetDialogAnswer([](const TOpenDialog&) { return std::optional<String>(); });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), u"C:\\t\\表.csv");
+  headless::SetDialogAnswer(nullptr);
+}
+
+}  // namespace
