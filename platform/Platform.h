@@ -10,6 +10,12 @@
 
 #include "util/Types.h"
 
+// <windows.h> makes DeleteFile a macro for DeleteFileW; without this a file
+// that sees both headers would declare and call a different function.
+#ifdef DeleteFile
+#undef DeleteFile
+#endif
+
 namespace platform {
 
 // Reads a whole file into `bytes`. Others may read the file meanwhile but not

@@ -10,8 +10,10 @@
 enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
 
 // Detects the byte-order mark (EF BB BF, FF FE, FE FF) and decodes the rest;
-// without a mark the bytes are decoded in the ANSI code page. Invalid
-// sequences become U+FFFD; an odd trailing byte of UTF-16 is dropped.
+// without a mark the bytes are decoded in the ANSI code page. Invalid UTF-8
+// and undecodable ANSI bytes become U+FFFD; UTF-16 code units are kept as
+// they are (lone surrogates included); an odd trailing byte of UTF-16 is
+// dropped.
 String DecodeByBom(std::string_view bytes, TextEncoding* encoding = nullptr);
 
 String Utf8ToUtf16(std::string_view bytes);   // invalid sequences become U+FFFD

@@ -1,1 +1,55 @@
+// Process, keyboard and clipboard: what a system without a desktop offers.
+#include <unistd.h>
+
+#include <string>
+
 #include "platform/Platform.h"
+#include "platform/Seams.h"
+#include "platform/posix/Paths.h"
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+namespace platform {
+
+String ExecutablePath() {
+#if defined(__APPLE__)
+  uint32_t size = 0;
+  _NSGetExecutablePath(nullptr, &size);
+  std::string buf(size, '\0');
+  if (_NSGetExecutablePath(buf.data(), &size) != 0) return String();
+  buf.resize(buf.find('\0') == std::string::npos ? buf.size() : buf.find('\0'));
+  return posix::FromNativePath(buf);
+#else
+  // readlink does not say whether the name was cut short: grow until it fits.
+  std::string buf(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return String();
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      return posix::FromNativePath(buf);
+    }
+    if (buf.size() >= (1u << 20)) return String();
+    buf.resize(buf.size() * 2);
+  }
+#endif
+}
+
+// There is no system clipboard here: only one that a test put in place.
+std::optional<String> ClipboardText() {
+  std::optional<String> text;
+  if (detail::ClipboardOverridden(text)) return text;
+  return std::nullopt;
+}
+
+bool SetClipboardText(const String& text) { return detail::SetOverriddenClipboard(text); }
+
+// No keyboard to ask: Esc is never held unless a test says so.
+bool EscKeyDown() {
+  bool down = false;
+  return detail::EscOverridden(down) && down;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/Seams.h"
+
+#include <functional>
+#include <utility>
+
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+std::int64_t gFailAfter = -1;
+std::function<bool()> gEscState;
+bool gClipboardReplaced = false;
+std::optional<String> gClipboard;
+}  // namespace
+
+namespace testing {
+void FailWritesAfter(std::int64_t n) { gFailAfter = n < 0 ? -1 : n; }
+void SetEscState(std::function<bool()> state) { gEscState = std::move(state); }
+void SetClipboard(std::optional<String> text) {
+  gClipboardReplaced = true;
+  gClipboard = std::move(text);
+}
+void UseRealClipboard() {
+  gClipboardReplaced = false;
+  gClipboard.reset();
+}
+}  // namespace testing
+
+namespace detail {
+std::int64_t WriteFailLimit() { return gFailAfter; }
+
+bool EscOverridden(bool& down) {
+  if (!gEscState) return false;
+  down = gEscState();
+  return true;
+}
+
+bool ClipboardOverridden(std::optional<String>& text) {
+  if (!gClipboardReplaced) return false;
+  text = gClipboard;
+  return true;
+}
+
+bool SetOverriddenClipboard(const String& text) {
+  if (!gClipboardReplaced) return false;
+  gClipboard = text;
+  return true;
+}
+}  // namespace detail
+
+}  // namespace platform

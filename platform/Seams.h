@@ -1,0 +1,23 @@
+// Test seams shared by both implementations of the platform layer. Only the
+// platform layer includes this header; tests use platform::testing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "util/Types.h"
+
+namespace platform::detail {
+
+// Bytes an atomic write may still put out before it fails; -1 = no limit.
+std::int64_t WriteFailLimit();
+
+// True when a test replaced the Esc key; `down` then holds its state.
+bool EscOverridden(bool& down);
+
+// True when a test replaced the clipboard; `text` then holds its content.
+bool ClipboardOverridden(std::optional<String>& text);
+// Stores text on the replaced clipboard; false when no test replaced it.
+bool SetOverriddenClipboard(const String& text);
+
+}  // namespace platform::detail

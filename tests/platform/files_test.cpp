@@ -1,0 +1,185 @@
+// Whole-file reading and the atomic replacement of the exchange and settings
+// files, including the failure paths that must never damage the old file.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "util/TextDecode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory per test, removed afterwards.
+class ScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> serial{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("q362-platform-" + std::string(info->name()) + "-" + std::to_string(serial++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    platform::testing::FailWritesAfter(-1);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  String Path(const fs::path& name) const { return (dir_ / name).u16string(); }
+  static void Put(const String& path, const std::string& bytes) {
+    std::ofstream(fs::path(path), std::ios::binary) << bytes;
+  }
+  static std::string Get(const String& path) {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+  fs::path dir_;
+};
+
+using AtomicWrite = ScratchDir;
+using FileQueries = ScratchDir;
+
+TEST_F(AtomicWrite, ReplacesOrKeepsTheTarget) {
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: no file yet
+    std::string bytes;
+    std::int64_t failAfter;
+    bool ok;
+  };
+  const std::string big(300000, 'x');
+  const Case cases[] = {
+      // success
+      {"new file", nullptr, "hq\r\n", -1, true},
+      {"longer over shorter", "old", "new content\r\n", -1, true},
+      {"shorter over longer", "old content that is long", "hq\r\n", -1, true},
+      {"empty content", "old", "", -1, true},
+      {"NUL bytes kept", nullptr, std::string("a\0b\r\n", 5), -1, true},
+      {"limit equal to size", "old", "12345", 5, true},
+      {"large content", "old", big, -1, true},
+      // the write fails part-way: old content stays, nothing new appears
+      {"fail at once", "old content", "new content", 0, false},
+      {"fail after 3 bytes", "old content", "new content", 3, false},
+      {"fail one byte short", "old", "12345", 4, false},
+      {"fail on a new file", nullptr, "new content", 3, false},
+      {"fail in a large write", "old", big, 200000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String target = Path("JWC_TEMP.TXT");
+    fs::remove(fs::path(target));
+    if (c.before) Put(target, c.before);
+    platform::testing::FailWritesAfter(c.failAfter);
+    EXPECT_EQ(platform::WriteFileAtomic(target, c.bytes), c.ok);
+    platform::testing::FailWritesAfter(-1);
+    if (c.ok) {
+      EXPECT_EQ(Get(target), c.bytes);
+    } else if (c.before) {
+      EXPECT_EQ(Get(target), c.before);
+    } else {
+      EXPECT_FALSE(fs::exists(fs::path(target)));
+    }
+    // No temporary file is left beside the target.
+    const auto names = Listing();
+    EXPECT_EQ(names, c.ok || c.before ? std::vector<std::string>{"JWC_TEMP.TXT"}
+                                      : std::vector<std::string>{});
+  }
+}
+
+TEST_F(AtomicWrite, FailsCleanlyWhereNoFileCanBe) {
+  // A missing directory: nothing is created anywhere.
+  EXPECT_FALSE(platform::WriteFileAtomic(Path("missing/JWC_TEMP.TXT"), "hq\r\n"));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  // A directory in the way of the target stays a directory.
+  fs::create_directory(dir_ / "sub");
+  EXPECT_FALSE(platform::WriteFileAtomic(Path("sub"), "hq\r\n"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
+  // An empty name is no file.
+  EXPECT_FALSE(platform::WriteFileAtomic(String(), "hq\r\n"));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"sub"});
+}
+
+TEST_F(FileQueries, ReadExistsDelete) {
+  const String file = Path("table.csv");
+  const String dir = Path("folder");
+  const String missing = Path("missing.csv");
+  const String japanese = Path(fs::path(u"表データ.csv"));
+  const std::string content("1,2\r\n\0\xFF\xFE", 9);
+  Put(file, content);
+  fs::create_directory(fs::path(dir));
+
+  std::string bytes = "stale";
+  EXPECT_TRUE(platform::ReadWholeFile(file, bytes));
+  EXPECT_EQ(bytes, content);
+  bytes = "stale";
+  EXPECT_FALSE(platform::ReadWholeFile(missing, bytes));
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(platform::ReadWholeFile(dir, bytes));
+  EXPECT_FALSE(platform::ReadWholeFile(String(), bytes));
+
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_FALSE(platform::FileExists(dir));
+  EXPECT_FALSE(platform::FileExists(missing));
+  EXPECT_FALSE(platform::FileExists(String()));
+
+  // A name outside the ANSI code page goes through every call intact.
+  ASSERT_TRUE(platform::WriteFileAtomic(japanese, "x"));
+  EXPECT_TRUE(platform::FileExists(japanese));
+  EXPECT_TRUE(platform::ReadWholeFile(japanese, bytes));
+  EXPECT_EQ(bytes, "x");
+  EXPECT_TRUE(fs::exists(dir_ / fs::path(u"表データ.csv")));
+
+  EXPECT_TRUE(platform::DeleteFile(file));
+  EXPECT_FALSE(fs::exists(fs::path(file)));
+  EXPECT_FALSE(platform::DeleteFile(file));  // already gone
+  EXPECT_FALSE(platform::DeleteFile(missing));
+  EXPECT_FALSE(platform::DeleteFile(dir));
+  EXPECT_TRUE(fs::is_directory(fs::path(dir)));
+  EXPECT_TRUE(platform::DeleteFile(japanese));
+  EXPECT_FALSE(platform::DeleteFile(String()));
+}
+
+#ifndef _WIN32
+// Symbolic links need no privilege here (they do on Windows).
+TEST_F(FileQueries, SymbolicLinkCountsWhenItsTargetIsAFile) {
+  Put(Path("target.txt"), "x");
+  fs::create_symlink(dir_ / "target.txt", dir_ / "good");
+  fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling");
+  fs::create_directory_symlink(dir_, dir_ / "dirlink");
+  EXPECT_TRUE(platform::FileExists(Path("good")));
+  EXPECT_FALSE(platform::FileExists(Path("dangling")));
+  EXPECT_FALSE(platform::FileExists(Path("dirlink")));
+}
+#endif
+
+TEST(ExecutablePath, NamesThisTestProgram) {
+  const String exe = platform::ExecutablePath();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_TRUE(platform::FileExists(exe));
+  EXPECT_NE(Utf16ToUtf8(exe).find("platform_files_test"), std::string::npos) << Utf16ToUtf8(exe);
+}
+
+// The fixture path is a Unix path; under Wine it must open as it is.
+TEST(FixtureFile, ReadsAndSplitsAnAnsiTable) {
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(
+      Utf8ToUtf16(Q362_FIXTURES "platform/cp932_lines.txt"), bytes));
+  TextEncoding encoding = TextEncoding::Utf8Bom;
+  const auto lines = SplitTextLines(DecodeByBom(bytes, &encoding));
+  EXPECT_EQ(encoding, TextEncoding::Ansi);
+  EXPECT_EQ(lines, (std::vector<String>{u"a\\,\uFF5E", u"\u2460", u"表ソ", u"end"}));
+}
+
+}  // namespace
