@@ -1,1 +1,321 @@
+// Conversions between texts and numbers, 0-based text accessors, the
+// half-width character class and the small file and keyboard wrappers.
+//
+// Every number in the exchange file and the settings file passes through
+// StrToFloatSafe / FloatToText, so both are written for speed: no locale, no
+// streams, no heap beyond the result text.
 #include "util/MyFunc.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// Powers of ten up to 10^27 are exact in the 64-bit mantissa of long double.
+constexpr long double kExactPow10[] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr int kMaxExactPow10 = 27;
+// 10^(2^i), each correctly rounded to long double, for larger exponents.
+constexpr long double kBinaryPow10[] = {1e1L,   1e2L,   1e4L,   1e8L,    1e16L,
+                                        1e32L,  1e64L,  1e128L, 1e256L,  1e512L,
+                                        1e1024L, 1e2048L, 1e4096L};
+constexpr std::int64_t kPow10Overflow = 8192;  // 10^8192 exceeds long double
+
+// 10^k in long double for k >= 0; infinity when k is beyond the type's range.
+long double Pow10(std::int64_t k) {
+  if (k <= kMaxExactPow10) return kExactPow10[k];
+  if (k >= kPow10Overflow) return HUGE_VALL;
+  long double p = 1.0L;
+  for (int i = 0; k != 0; ++i, k >>= 1) {
+    if (k & 1) p *= kBinaryPow10[i];
+  }
+  return p;
+}
+
+// Exponent digits stop counting here: far outside any double, and far above
+// any number of fraction digits a text can hold.
+constexpr std::int64_t kExponentLimit = 1000000000000;
+
+}  // namespace
+
+Integer StrToIntSafe(const String& s) {
+  const char16_t* p = s.data();
+  const char16_t* const end = p + s.size();
+  while (p != end && *p == u' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == u'+' || *p == u'-')) {
+    negative = *p == u'-';
+    ++p;
+  }
+  if (p == end) return 0;
+
+  std::uint32_t magnitude = 0;
+  bool hex = false;
+  if (*p == u'$' || *p == u'x' || *p == u'X') {
+    hex = true;
+    ++p;
+  } else if (*p == u'0' && end - p >= 2 && (p[1] == u'x' || p[1] == u'X')) {
+    hex = true;
+    p += 2;
+  }
+  if (p == end) return 0;  // at least one digit
+
+  if (hex) {
+    for (; p != end; ++p) {
+      const int d = HexValue(*p);
+      if (d < 0) return 0;
+      if (magnitude > 0x0FFFFFFFu) return 0;  // a fifth hex byte would overflow
+      magnitude = magnitude * 16u + static_cast<std::uint32_t>(d);
+    }
+  } else {
+    // The largest magnitude: 2147483647, or 2147483648 with a minus sign.
+    const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
+    for (; p != end; ++p) {
+      if (!IsDigit(*p)) return 0;
+      const std::uint32_t d = static_cast<std::uint32_t>(*p - u'0');
+      if (magnitude > (limit - d) / 10u) return 0;
+      magnitude = magnitude * 10u + d;
+    }
+  }
+  // A hex value is a 32-bit pattern; negation wraps as two's complement.
+  const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
+  return static_cast<Integer>(bits);
+}
+
+String IntToText(Integer v) {
+  char16_t buf[12];
+  char16_t* p = buf + 12;
+  std::uint32_t m = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  do {
+    *--p = static_cast<char16_t>(u'0' + m % 10u);
+    m /= 10u;
+  } while (m != 0);
+  if (v < 0) *--p = u'-';
+  return String(p, buf + 12);
+}
+
+Double StrToFloatSafe(const String& s) {
+  const char16_t* p = s.data();
+  const char16_t* const end = p + s.size();
+  while (p != end && *p == u' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == u'+' || *p == u'-')) {
+    negative = *p == u'-';
+    ++p;
+  }
+  if (p == end) return 0.0;  // also the empty text and spaces only
+
+  // The digits are accumulated as v = v * 10 + d in extended precision. While
+  // fewer than 19 significant digits have come, every partial sum is an exact
+  // integer below 2^64, so a 64-bit integer gives the same value faster.
+  std::uint64_t mant = 0;
+  int significant = 0;  // digits in `mant`, leading zeros not counted
+  long double big = 0.0L;
+  bool isBig = false;
+  std::int64_t exponent = 0;  // power of ten that scales the digits
+
+  auto addDigit = [&](unsigned d) {
+    if (!isBig) {
+      if (significant < 19) {
+        mant = mant * 10u + d;
+        if (mant != 0) ++significant;
+        return;
+      }
+      big = static_cast<long double>(mant);
+      isBig = true;
+    }
+    big = big * 10.0L + static_cast<long double>(d);
+  };
+
+  while (p != end && IsDigit(*p)) addDigit(static_cast<unsigned>(*p++ - u'0'));
+  if (p != end && *p == u'.') {
+    ++p;
+    while (p != end && IsDigit(*p)) {
+      addDigit(static_cast<unsigned>(*p++ - u'0'));
+      --exponent;
+    }
+  }
+  if (p != end && (*p == u'E' || *p == u'e')) {
+    ++p;
+    bool expNegative = false;
+    if (p != end && (*p == u'+' || *p == u'-')) {
+      expNegative = *p == u'-';
+      ++p;
+    }
+    if (p == end || !IsDigit(*p)) return 0.0;
+    std::int64_t e = 0;
+    while (p != end && IsDigit(*p)) {
+      if (e < kExponentLimit) e = e * 10 + (*p - u'0');
+      ++p;
+    }
+    exponent += expNegative ? -e : e;
+  }
+  if (p != end) return 0.0;  // trailing characters, a comma or a space included
+
+  long double v = isBig ? big : static_cast<long double>(mant);
+  if (v != 0.0L) {
+    if (exponent > 0) {
+      v *= Pow10(exponent);
+    } else if (exponent < 0) {
+      v /= Pow10(-exponent);
+    }
+  }
+  if (negative) v = -v;
+  const Double result = static_cast<Double>(v);
+  // A value beyond the range of a Double is no number a file can carry.
+  if (!std::isfinite(result)) return 0.0;
+  return result;
+}
+
+String FloatToText(Double x) {
+  if (std::isnan(x)) return u"NAN";
+  if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
+  if (x == 0.0) return u"0";
+
+  // 18 correctly rounded significant digits: d.ddddddddddddddddde±XX
+  char sci[32];
+  const auto res =
+      std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, 17);
+  char digits[18];
+  digits[0] = sci[0];
+  for (int i = 1; i < 18; ++i) digits[i] = sci[i + 1];
+  const char* q = sci + 20;  // past "d." , 17 digits and 'e'
+  const bool expNegative = *q == '-';
+  int exp10 = 0;
+  for (++q; q != res.ptr; ++q) exp10 = exp10 * 10 + (*q - '0');
+  if (expNegative) exp10 = -exp10;
+  int e = exp10 + 1;  // |x| = 0.d1d2... * 10^e
+
+  // The 16th digit rounds the 15th, half up.
+  int n = 15;
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      n = 1;
+      ++e;
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+
+  // Longest text: "-" + 15 digits + "." + "E-324", or "-0.000" + 15 digits.
+  char16_t out[32];
+  char16_t* o = out;
+  if (x < 0) *o++ = u'-';
+  if (e > 15 || e < -3) {
+    *o++ = static_cast<char16_t>(digits[0]);
+    if (n > 1) {
+      *o++ = u'.';
+      for (int i = 1; i < n; ++i) *o++ = static_cast<char16_t>(digits[i]);
+    }
+    *o++ = u'E';
+    int shown = e - 1;
+    if (shown < 0) {
+      *o++ = u'-';
+      shown = -shown;
+    }
+    char16_t expBuf[4];
+    int k = 0;
+    do {
+      expBuf[k++] = static_cast<char16_t>(u'0' + shown % 10);
+      shown /= 10;
+    } while (shown != 0);
+    while (k > 0) *o++ = expBuf[--k];
+  } else if (e <= 0) {
+    *o++ = u'0';
+    *o++ = u'.';
+    for (int i = 0; i < -e; ++i) *o++ = u'0';
+    for (int i = 0; i < n; ++i) *o++ = static_cast<char16_t>(digits[i]);
+  } else {
+    for (int i = 0; i < e; ++i) *o++ = i < n ? static_cast<char16_t>(digits[i]) : u'0';
+    if (n > e) {
+      *o++ = u'.';
+      for (int i = e; i < n; ++i) *o++ = static_cast<char16_t>(digits[i]);
+    }
+  }
+  return String(out, o);
+}
+
+Integer StrLen(const String& s) { return static_cast<Integer>(s.size()); }
+
+String CharAt(const String& s, Integer i) {
+  // Callers stay inside the text; outside it gives an empty text.
+  if (i < 0 || static_cast<std::size_t>(i) >= s.size()) return String();
+  return String(1, s[static_cast<std::size_t>(i)]);
+}
+
+Integer StrPos0(const String& sub, const String& s) {
+  if (sub.empty() || s.empty()) return -1;
+  const std::size_t at = s.find(sub);
+  return at == String::npos ? -1 : static_cast<Integer>(at);
+}
+
+String SubStrFrom(const String& s, Integer i) {
+  if (i < 0) i = 0;
+  if (static_cast<std::size_t>(i) >= s.size()) return String();
+  return s.substr(static_cast<std::size_t>(i));
+}
+
+String SubStr(const String& s, Integer i, Integer n) {
+  if (i < 0) i = 0;
+  if (n < 0 || static_cast<std::size_t>(i) >= s.size()) return String();
+  return s.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+}
+
+Boolean IsHankaku(char16_t ch) {
+  return (ch >= u' ' && ch <= u'~') || (ch >= u'\uFF61' && ch <= u'\uFF9F');
+}
+
+Boolean IsHankaku(const String& ch) {
+  // Compared as whole texts against the bounds, code unit by code unit: a
+  // longer text counts when it sorts between them.
+  if (ch.size() == 1) return IsHankaku(ch[0]);
+  static const String lowAscii = u" ", highAscii = u"~";
+  static const String lowKana = u"\uFF61", highKana = u"\uFF9F";
+  return (ch.compare(lowAscii) >= 0 && ch.compare(highAscii) <= 0) ||
+         (ch.compare(lowKana) >= 0 && ch.compare(highKana) <= 0);
+}
+
+Integer SurrogateKind(const String& ch) {
+  if (ch.empty()) return 0;
+  const char16_t u = ch[0];
+  if (u >= 0xD800 && u <= 0xDBFF) return 1;
+  if (u >= 0xDC00 && u <= 0xDFFF) return 2;
+  return 0;
+}
+
+Boolean FileExistsSafe(const String& name) {
+  if (name.empty()) return false;
+  return platform::FileExists(name);
+}
+
+Boolean DeleteFileSafe(const String& name) {
+  if (name.empty()) return false;
+  return platform::DeleteFile(name);
+}
+
+Boolean EscPressed() { return platform::EscKeyDown(); }
+
+Integer MakeRGB(Integer r, Integer g, Integer b) {
+  // Integer arithmetic without range checks; wraps instead of overflowing.
+  const std::uint32_t v = static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(g) * 256u +
+                          static_cast<std::uint32_t>(b) * 65536u;
+  return static_cast<Integer>(v);
+}
