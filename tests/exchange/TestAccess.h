@@ -45,4 +45,8 @@ struct TJGdataTestAccess {
                      Integer col, Integer ltp, Integer wid) {
     return g.S_EntPLine(index, pos, state, lgrp, lay, col, ltp, wid);
   }
+  void S_EntOne(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
+                Integer a6, Integer a7, Integer a8) {
+    g.S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
+  }
 };
