@@ -1,0 +1,232 @@
+// Reading the exchange file in every encoding the host may use, and writing
+// it back byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+#include "tests/exchange/TestAccess.h"
+#include "util/TextDecode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+String Fixture(const char* name) {
+  return fs::path(std::string(Q362_FIXTURES) + "exchange/" + name).u16string();
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+// A fresh directory per test, removed afterwards.
+class ExchangeFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("q362_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = dir_ / "JWC_TEMP.TXT";
+  }
+  void TearDown() override {
+    platform::testing::FailWritesAfter(-1);
+    fs::remove_all(dir_);
+  }
+  String Path() const { return path_.u16string(); }
+  size_t FilesInDir() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+  fs::path dir_, path_;
+};
+
+const String kPlan = u"\u5E73\u9762\u56F3";                // 平面図
+const String kWall = u"\u58C1 \u5916\u5468";               // 壁 外周
+const String kMincho = u"<\uFF2D\uFF33 \u660E\u671D>";     // <ＭＳ 明朝>
+const String kTableText = u"\u5BF8\u6CD5 \u8868";          // 寸法 表
+
+TEST_F(ExchangeFile, EveryEncodingReadsTheSameLines) {
+  struct Row {
+    const char* file;
+    bool mojiCode;
+  };
+  for (const Row& r : {Row{"small_utf8_bom.txt", true}, Row{"small_utf16le_bom.txt", false},
+                       Row{"small_utf16be_bom.txt", false}, Row{"small_cp932.txt", false}}) {
+    SCOPED_TRACE(r.file);
+    TJGdata g;
+    EXPECT_TRUE(g.OpenTempFile(Fixture(r.file)));
+    EXPECT_EQ(g.MojiCode, r.mojiCode);
+    EXPECT_EQ(g.LGrpName[1], kPlan);
+    EXPECT_EQ(g.LGrpStat[1], 2);
+    EXPECT_EQ(g.LayName[1 * 16 + 3], kWall);
+    EXPECT_EQ(g.CurFont, kMincho);
+    EXPECT_EQ(g.CurCol, 2);
+    ASSERT_EQ(g.EntLineN, 1);
+    EXPECT_EQ(g.EntLine[0].y2, 4.0);
+    ASSERT_EQ(g.EntTextN, 1);
+    EXPECT_EQ(g.EntText[0].st, kTableText);
+    EXPECT_EQ(g.EntText[0].fo, kMincho);
+    EXPECT_EQ(g.EntN, 2);
+  }
+}
+
+TEST_F(ExchangeFile, Utf8WithoutMarkIsReadInTheAnsiCodePage) {
+  TJGdata g;
+  g.OpenTempFile(Fixture("small_utf8_nobom.txt"));
+  EXPECT_FALSE(g.MojiCode);
+  const std::string utf8 = Utf16ToUtf8(kPlan);
+  EXPECT_EQ(g.LGrpName[1], platform::AnsiToUtf16(utf8));
+  EXPECT_NE(g.LGrpName[1], kPlan);
+  EXPECT_EQ(g.EntLineN, 1);  // the ASCII lines read as usual
+  EXPECT_EQ(g.CurCol, 2);
+}
+
+TEST_F(ExchangeFile, MissingFileKeepsTheStartValues) {
+  for (const String& name : {Path(), String()}) {
+    TJGdata g;
+    g.MojiCode = true;
+    EXPECT_FALSE(g.OpenTempFile(name));
+    EXPECT_FALSE(g.MojiCode);
+    EXPECT_EQ(g.EntN, 0);
+    EXPECT_EQ(g.EntLineN, 0);
+    EXPECT_FALSE(g.IPoints[1].flg);
+    EXPECT_EQ(g.CurCol, 1);
+    EXPECT_TRUE(g.CurFont.empty());
+  }
+}
+
+TEST_F(ExchangeFile, RealisticHostFile) {
+  TJGdata g;
+  TJGdataTestAccess a(g);
+  g.OpenTempFile(Fixture("host_realistic.txt"));
+  EXPECT_FALSE(g.MojiCode);
+  EXPECT_EQ(g.ZumenFile, u"C:\\JWW\\\u56F3\u9762 \u30B5\u30F3\u30D7\u30EB.jww");
+  EXPECT_EQ(g.LGrpScale[2], 2.0);
+  EXPECT_EQ(g.LGrpScale[15], 50.0);
+  EXPECT_EQ(g.ZumenXsize, 420.0);
+  EXPECT_EQ(g.Mojisyu[10].H, 10.0);
+  EXPECT_EQ(g.Mojisyu[4].C, 2);
+  EXPECT_EQ(g.AreaX2, 420.0);
+  EXPECT_TRUE(g.IPoints[1].flg);
+  EXPECT_EQ(g.IPoints[1].x, 100.0);
+  EXPECT_EQ(g.IPoints[2].sta, 2);
+  EXPECT_EQ(g.IPointN, 2);
+  EXPECT_EQ(g.CurLGrp, 1);
+  EXPECT_EQ(g.LGrpName[1], u"\u57FA\u672C\u56F3");
+  EXPECT_EQ(g.LayName[1 * 16 + 0], u"\u901A\u308A\u82AF");
+  EXPECT_EQ(g.LayName[1 * 16 + 2], u"\u58C1 \u5916\u5468");
+  EXPECT_EQ(g.LayStat[1 * 16 + 2], 1);
+  EXPECT_EQ(g.CurLay, 0);
+  EXPECT_EQ(g.CurCol, 3);
+  EXPECT_EQ(g.CurLtp, 1);
+  EXPECT_EQ(g.CurWid, 0);
+  EXPECT_TRUE(g.WidF);
+  EXPECT_EQ(g.CurMjs, 3);
+  EXPECT_EQ(g.CurFont, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
+
+  EXPECT_EQ(g.EntLineN, 3);
+  EXPECT_EQ(g.EntLine[0].att.Col, 2);
+  EXPECT_EQ(g.EntLine[0].att.Ltp, 2);
+  EXPECT_EQ(g.EntLine[0].CrvNo, 0);
+  EXPECT_EQ(g.EntLine[1].CrvNo, 1);
+  EXPECT_EQ(g.EntLine[2].CrvNo, 1);
+  EXPECT_EQ(g.EntCircN, 1);
+  EXPECT_EQ(g.EntCirc[0].att.IPNo, 1);
+  EXPECT_EQ(g.EntArcN, 1);
+  ASSERT_EQ(g.EntTextN, 1);
+  EXPECT_EQ(g.EntText[0].st, u"\u4F1A\u8B70\u5BA4 \uFF21");
+  EXPECT_EQ(g.EntText[0].cc, 4);
+  EXPECT_EQ(g.EntText[0].mw, 3.0);
+  EXPECT_EQ(g.EntText[0].att.Col, 2);
+  EXPECT_EQ(g.EntPntN, 1);
+  EXPECT_EQ(g.EntMarkN, 1);
+  EXPECT_EQ(g.EntMark[0].att.Col, 3);
+  ASSERT_EQ(g.EntDimN, 1);
+  EXPECT_EQ(g.EntDim[0].txt.st, u"100");
+  EXPECT_EQ(g.EntDim[0].lin.x2, 100.0);
+  EXPECT_EQ(g.EntSld3N, 1);
+  EXPECT_EQ(g.EntSld4N, 1);
+  EXPECT_EQ(g.EntSld4[0].Color, 255);
+  ASSERT_EQ(g.EntBlkN, 1);
+  EXPECT_EQ(g.EntBlk[0].nam, u"\u30D6\u30ED\u30C3\u30AF\uFF11");
+  EXPECT_EQ(g.EntN, 12);
+  const int kinds[12] = {1, 1, 1, 2, 3, 4, 5, 6, 7, 10, 11, 8};
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(g.EntNo[k].yn, kinds[k]) << k;
+}
+
+TEST_F(ExchangeFile, EmptyBufferWritesHq) {
+  TJGdata g;
+  EXPECT_TRUE(g.SaveTempFile(Path()));
+  EXPECT_EQ(ReadBytes(path_), "hq\r\n");
+}
+
+TEST_F(ExchangeFile, LinesAreWrittenUnchangedWithCrLf) {
+  WriteBytes(path_, "an old and longer exchange file\r\n");
+  TJGdata g;
+  g.SendMem(u"lc2");
+  g.SendMem(u"ch 0 0 10 0 \"a\"");
+  g.SendMem(u"ch 0 0 10 0 \"\u8868");
+  g.SendMem(u"");
+  EXPECT_TRUE(g.SaveTempFile(Path()));
+  const std::string sjis = platform::Utf16ToAnsi(u"\u8868");
+  EXPECT_EQ(sjis, "\x95\x5C");
+  EXPECT_EQ(ReadBytes(path_), "lc2\r\nch 0 0 10 0 \"a\"\r\nch 0 0 10 0 \"" + sjis + "\r\n\r\n");
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+// What came in as UTF-8 with its mark goes back that way; everything else in
+// the ANSI code page.
+TEST_F(ExchangeFile, WrittenInTheEncodingItCameIn) {
+  struct Row {
+    const char* file;
+    bool mark;
+  };
+  for (const Row& r : {Row{"small_utf8_bom.txt", true}, Row{"small_utf16le_bom.txt", false},
+                       Row{"small_utf16be_bom.txt", false}, Row{"small_cp932.txt", false},
+                       Row{"small_utf8_nobom.txt", false}}) {
+    SCOPED_TRACE(r.file);
+    TJGdata g;
+    g.OpenTempFile(Fixture(r.file));
+    g.S_Init();
+    g.SendMem(u"lgn" + g.LGrpName[1]);
+    g.SendMem(u"ch 0 0 10 0 \"\u8868");
+    ASSERT_TRUE(g.SaveTempFile(Path()));
+    const String text = u"lgn" + g.LGrpName[1] + u"\r\nch 0 0 10 0 \"\u8868\r\n";
+    const std::string expect =
+        r.mark ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : platform::Utf16ToAnsi(text);
+    EXPECT_EQ(ReadBytes(path_), expect);
+  }
+  // A UTF-8 file without a mark comes back byte for byte in the ANSI code page.
+  TJGdata g;
+  g.OpenTempFile(Fixture("small_utf8_nobom.txt"));
+  g.SendMem(u"lgn" + g.LGrpName[1]);
+  g.SaveTempFile(Path());
+  EXPECT_EQ(ReadBytes(path_), "lgn" + Utf16ToUtf8(kPlan) + "\r\n");
+}
+
+TEST_F(ExchangeFile, FailedWriteLeavesNoExchangeFile) {
+  for (std::int64_t after : {0, 3, 100}) {
+    SCOPED_TRACE(after);
+    WriteBytes(path_, "host content\r\n");
+    TJGdata g;
+    for (int k = 0; k < 50; ++k) g.SendMem(u"0 0 100 100");
+    platform::testing::FailWritesAfter(after);
+    EXPECT_FALSE(g.SaveTempFile(Path()));
+    platform::testing::FailWritesAfter(-1);
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_EQ(FilesInDir(), 0u);  // no temporary file either
+  }
+}
+
+}  // namespace
