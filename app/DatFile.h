@@ -1,0 +1,33 @@
+// The settings file beside the executable: where the window stood, the last
+// table file, the four cell margins and the right-align option, one value a
+// line. Written as UTF-8 with a byte-order mark and CR LF line ends.
+#pragma once
+
+#include <vector>
+
+#include "util/Types.h"
+
+struct TDatSettings {
+  Integer left = 50;  // window position on the screen, pixels
+  Integer top = 50;
+  String teFile;      // last table file, a full path or empty
+  Double mg1 = 0.0;   // top, bottom, left and right margin of a cell, paper mm
+  Double mg2 = 0.0;
+  Double mg3 = 0.0;
+  Double mg4 = 0.0;
+  Integer numr = 0;   // 1 = numbers right-aligned
+};
+
+// Applies the lines of a settings file to `s`, in order; missing lines keep
+// what `s` holds, malformed numbers read as 0, lines after the 8th are ignored.
+void ApplyDatLines(const std::vector<String>& lines, TDatSettings& s);
+
+// Reads the settings file. A missing or unreadable file gives the defaults.
+TDatSettings ReadDatFile(const String& path);
+
+// The bytes of a settings file: byte-order mark and eight lines ending in CR LF.
+std::string DatFileBytes(const TDatSettings& s);
+
+// Writes the settings file in one step. When that fails, no settings file is
+// left behind (the next run starts from the defaults). False on failure.
+bool WriteDatFile(const String& path, const TDatSettings& s);

@@ -1,0 +1,281 @@
+#include "app/Unit1.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/DatFile.h"
+#include "app/TableLayout.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+TForm1* Form1 = nullptr;
+String ExeDir;
+
+namespace {
+
+constexpr Integer kMoneyGreen = 192 + 220 * 256 + 192 * 65536;  // RGB (192, 220, 192)
+
+bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
+
+// Folder part of a path, trailing separator included; empty without a folder.
+String ExtractFilePath(const String& path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) return path.substr(0, i);
+  }
+  return String();
+}
+
+String ExtractFileName(const String& path) {
+  return path.substr(ExtractFilePath(path).size());
+}
+
+// The path with its extension (if any, in the file-name part) replaced.
+String ChangeFileExt(const String& path, const String& ext) {
+  const size_t nameStart = ExtractFilePath(path).size();
+  const size_t dot = path.rfind(u'.');
+  if (dot != String::npos && dot >= nameStart) return path.substr(0, dot) + ext;
+  return path + ext;
+}
+
+}  // namespace
+
+TForm1::TForm1(const String& exePath)
+    : Panel2(this),
+      Button1(&Panel2),
+      Button2(&Panel2),
+      Panel1(this),
+      Label1(&Panel1),
+      LabelM(&Panel1),
+      Button3(&Panel1),
+      Edit1(&Panel1),
+      Button4(&Panel1),
+      GroupBox1(&Panel1),
+      Label2(&GroupBox1),
+      Edit2(&GroupBox1),
+      Label3(&GroupBox1),
+      Edit3(&GroupBox1),
+      Label4(&GroupBox1),
+      Edit4(&GroupBox1),
+      Label5(&GroupBox1),
+      Edit5(&GroupBox1),
+      StringGrid1(&Panel1),
+      CheckBox1(&Panel1),
+      Memo1(&Panel1),
+      OpenDialog1(this),
+      exePath_(exePath) {
+  SetCaption(u"q362－表作図");
+  SetClientSize(478, 348);
+  SetColor(kMoneyGreen);
+  SetFont(u"Tahoma", 13);
+  OnShow = [this](ui::TObject* s) { FormShow(s); };
+  OnClose = [this](ui::TObject* s, ui::TCloseAction& a) { FormClose(s, a); };
+
+  Panel2.SetBounds(0, 307, 478, 41);
+  Panel2.SetAlign(ui::TAlign::alBottom);
+  Panel2.SetColor(kMoneyGreen);
+  Panel2.SetTabOrder(1);
+
+  Button1.SetBounds(4, 4, 85, 35);
+  Button1.SetCaption(u"ＯＫ (&Y)");
+  Button1.SetDefault(true);
+  Button1.SetTabOrder(0);
+  Button1.OnClick = [this](ui::TObject* s) { Button1Click(s); };
+
+  Button2.SetBounds(100, 4, 130, 35);
+  Button2.SetCaption(u"キャンセル (&N)");
+  Button2.SetCancel(true);
+  Button2.SetTabOrder(1);
+  Button2.OnClick = [this](ui::TObject* s) { Button2Click(s); };
+
+  Panel1.SetBounds(0, 0, 478, 307);
+  Panel1.SetAlign(ui::TAlign::alClient);
+  Panel1.SetColor(kMoneyGreen);
+  Panel1.SetTabOrder(0);
+
+  Label1.SetBounds(1, 1, 476, 16);
+  Label1.SetAlign(ui::TAlign::alTop);
+  Label1.SetCentered(true);
+  Label1.SetCaption(u"◆本ソフトは、テキストファイルから表を作図するためのツールです。");
+
+  LabelM.SetBounds(1, 290, 476, 16);
+  LabelM.SetAlign(ui::TAlign::alBottom);
+  LabelM.SetCentered(true);
+  LabelM.SetCaption(u"現在のレイヤグループ／レイヤ／線色／線種／線幅／文字種で作図されます");
+
+  Button3.SetBounds(9, 25, 97, 25);
+  Button3.SetCaption(u"ファイル選択");
+  Button3.SetTabOrder(0);
+  Button3.OnClick = [this](ui::TObject* s) { Button3Click(s); };
+
+  Edit1.SetBounds(112, 24, 361, 25);
+  Edit1.SetReadOnly(true);
+  Edit1.SetTabStop(false);
+  Edit1.SetText(u"Edit1");
+  Edit1.SetTabOrder(1);
+
+  Button4.SetBounds(8, 56, 129, 25);
+  Button4.SetCaption(u"クリップボード取込");
+  Button4.SetTabOrder(2);
+  Button4.OnClick = [this](ui::TObject* s) { Button4Click(s); };
+
+  GroupBox1.SetBounds(143, 55, 330, 50);
+  GroupBox1.SetCaption(u"マージン (図寸mm指定)");
+  GroupBox1.SetTabOrder(3);
+
+  struct MarginRow { ui::TLabel& label; const char16_t* caption; Integer labelLeft;
+                     ui::TEdit& edit; Integer editLeft; };
+  const MarginRow rows[] = {{Label2, u"上", 16, Edit2, 37},
+                            {Label3, u"下", 91, Edit3, 112},
+                            {Label4, u"左", 171, Edit4, 192},
+                            {Label5, u"右", 248, Edit5, 269}};
+  Integer tab = 0;
+  for (const MarginRow& row : rows) {
+    row.label.SetBounds(row.labelLeft, 27, 15, 16);
+    row.label.SetCaption(row.caption);
+    row.edit.SetBounds(row.editLeft, 23, 50, 24);
+    row.edit.SetMaxLength(6);
+    row.edit.SetImeOff(true);
+    row.edit.SetTabOrder(tab++);
+  }
+
+  StringGrid1.SetBounds(8, 111, 465, 146);
+  StringGrid1.SetTabOrder(4);
+
+  CheckBox1.SetBounds(8, 264, 161, 17);
+  CheckBox1.SetCaption(u"数値を右寄せにする");
+  CheckBox1.SetTabOrder(5);
+
+  Memo1.SetBounds(373, 158, 89, 89);
+  Memo1.SetVisible(false);
+  Memo1.SetTabStop(false);
+  Memo1.SetTabOrder(6);
+  Memo1.Lines() = {u"Memo1"};
+
+  OpenDialog1.SetTitle(u"テキストファイルを開く");
+  OpenDialog1.SetDefaultExt(u".txt");
+  OpenDialog1.SetFilter(
+      u"テキストファイル(*.txt)|*.txt|CSVファイル(*.csv)|*.csv|"
+      u"データファイル(*.dat)|*.dat|ALL Files (*.*)|*.*");
+  OpenDialog1.SetFilterIndex(1);
+  ui::TOpenOptions options;
+  options.hideReadOnly = true;
+  options.fileMustExist = true;
+  options.enableSizing = true;
+  OpenDialog1.SetOptions(options);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow(ui::TObject*) {
+  const String exe = exePath_.empty() ? platform::ExecutablePath() : exePath_;
+  ExeDir = ExtractFilePath(exe);
+  DatFile = ChangeFileExt(exe, u".dat");
+  OpenDatFile();
+  LabelM.SetCaption(String());
+  OKflag = false;
+  JG = std::make_unique<TJGdata>();
+  JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+  JG->S_Init();
+  Edit1.SetText(TeFile);
+  Edit2.SetText(FloatToText(mg1));
+  Edit3.SetText(FloatToText(mg2));
+  Edit4.SetText(FloatToText(mg3));
+  Edit5.SetText(FloatToText(mg4));
+  CheckBox1.SetChecked(false);
+  if (numr != 0) CheckBox1.SetChecked(true);
+  Memo1.Clear();
+}
+
+void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
+  if (OKflag && JG) {
+    // Nothing is painted while the table is laid out: show each step at once.
+    auto status = [this](const String& text) {
+      LabelM.SetCaption(text);
+      LabelM.Repaint();
+    };
+    DrawTable(*JG, Grid, TableMargins{mg1, mg2, mg3, mg4}, numr, status);
+    status(u"ファイル生成中です");
+    JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
+  }
+  JG.reset();
+  SaveDatFile();
+}
+
+void TForm1::Button1Click(ui::TObject*) {
+  if (StringGrid1.RowCount() == 1 && StringGrid1.ColCount() == 1) return;
+  TeFile = Edit1.Text();
+  mg1 = StrToFloatSafe(Edit2.Text());
+  mg2 = StrToFloatSafe(Edit3.Text());
+  mg3 = StrToFloatSafe(Edit4.Text());
+  mg4 = StrToFloatSafe(Edit5.Text());
+  numr = CheckBox1.Checked() ? 1 : 0;
+  OKflag = true;
+  Close();
+}
+
+void TForm1::Button2Click(ui::TObject*) {
+  OKflag = false;
+  Close();
+}
+
+void TForm1::Button3Click(ui::TObject*) {
+  const String current = Edit1.Text();
+  OpenDialog1.SetInitialDir(current.empty() ? ExeDir : ExtractFilePath(current));
+  OpenDialog1.SetFileName(ExtractFileName(current));
+  if (!OpenDialog1.Execute()) return;
+  Edit1.SetText(OpenDialog1.FileName());
+  Memo1.Clear();
+  // A file that cannot be read leaves Memo1 empty: the grid becomes one empty cell.
+  Memo1.Lines() = ReadTableFileLines(OpenDialog1.FileName(), nullptr);
+  MemoToGrid();
+}
+
+void TForm1::Button4Click(ui::TObject*) {
+  Memo1.Clear();
+  if (std::optional<String> text = platform::ClipboardText()) {
+    Memo1.Lines() = SplitClipboardText(*text);
+  }
+  MemoToGrid();
+}
+
+void TForm1::MemoToGrid() {
+  MemoToGridLines(Memo1.Lines(), Grid);
+  ShowGrid();
+}
+
+void TForm1::ShowGrid() {
+  const Integer cols = Grid.ColCount;
+  const Integer rows = Grid.RowCount;
+  std::vector<String> cells(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+  for (Integer r = 0; r < rows; ++r) {
+    const Integer stored = Grid.StoredCells(r);
+    for (Integer c = 0; c < stored; ++c) {
+      cells[static_cast<size_t>(r) * cols + c] = Grid.Cell(c, r);
+    }
+  }
+  StringGrid1.SetTable(cols, rows, std::move(cells));
+}
+
+void TForm1::OpenDatFile() {
+  const TDatSettings s = ReadDatFile(DatFile);
+  SetPosition(s.left, s.top);
+  TeFile = s.teFile;
+  mg1 = s.mg1;
+  mg2 = s.mg2;
+  mg3 = s.mg3;
+  mg4 = s.mg4;
+  numr = s.numr;
+}
+
+void TForm1::SaveDatFile() {
+  TDatSettings s;
+  s.left = Left();
+  s.top = Top();
+  s.teFile = TeFile;
+  s.mg1 = mg1;
+  s.mg2 = mg2;
+  s.mg3 = mg3;
+  s.mg4 = mg4;
+  s.numr = numr;
+  WriteDatFile(DatFile, s);
+}

@@ -1,0 +1,78 @@
+// The main window: the table in a grid, the four cell margins, the
+// right-align option, and OK / Cancel. OK lays the table out into the
+// exchange file when the window closes; every close writes the settings file.
+#pragma once
+
+#include <memory>
+
+#include "app/TableImport.h"
+#include "exchange/JwwGaibu.h"
+#include "ui/Components.h"
+#include "util/Types.h"
+
+class TForm1 : public ui::TForm {
+ public:
+  // `exePath` is the executable's full path; the exchange file and the
+  // settings file live beside it. Empty: the running executable.
+  explicit TForm1(const String& exePath = String());
+  ~TForm1() override;
+
+  // --- components, parents before their children ---
+  ui::TPanel Panel2;
+  ui::TButton Button1;
+  ui::TButton Button2;
+  ui::TPanel Panel1;
+  ui::TLabel Label1;
+  ui::TLabel LabelM;
+  ui::TButton Button3;
+  ui::TEdit Edit1;
+  ui::TButton Button4;
+  ui::TGroupBox GroupBox1;
+  ui::TLabel Label2;
+  ui::TEdit Edit2;
+  ui::TLabel Label3;
+  ui::TEdit Edit3;
+  ui::TLabel Label4;
+  ui::TEdit Edit4;
+  ui::TLabel Label5;
+  ui::TEdit Edit5;
+  ui::TStringGrid StringGrid1;
+  ui::TCheckBox CheckBox1;
+  ui::TMemo Memo1;
+  ui::TOpenDialog OpenDialog1;
+
+  // --- event handlers ---
+  void FormShow(ui::TObject* Sender);
+  void FormClose(ui::TObject* Sender, ui::TCloseAction& Action);
+  void Button1Click(ui::TObject* Sender);  // OK
+  void Button2Click(ui::TObject* Sender);  // Cancel
+  void Button3Click(ui::TObject* Sender);  // choose a table file and import it
+  void Button4Click(ui::TObject* Sender);  // import the clipboard's text
+
+  void MemoToGrid();   // rebuilds the grid from the lines of Memo1
+  void OpenDatFile();  // window position, table file, margins, option
+  void SaveDatFile();
+
+  // The table as imported; the grid on screen shows the same cells.
+  const TableGrid& Table() const { return Grid; }
+
+  // The exchange object, from show until close.
+  std::unique_ptr<TJGdata> JG;
+
+ private:
+  String DatFile;
+  Boolean OKflag = false;
+  String TeFile;
+  Double mg1 = 0.0, mg2 = 0.0, mg3 = 0.0, mg4 = 0.0;
+  Integer numr = 0;
+
+  String exePath_;
+  TableGrid Grid;
+
+  void ShowGrid();  // hands the imported table to StringGrid1
+};
+
+// The one main window.
+extern TForm1* Form1;
+// Folder of the running executable, trailing separator included.
+extern String ExeDir;

@@ -1,0 +1,25 @@
+# The main window and its settings file, written once and linked with either
+# toolkit backend: in-memory for tests, real windows on Windows.
+set(q362_form_src ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.cpp ${CMAKE_CURRENT_SOURCE_DIR}/DatFile.cpp)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/ui/ui.cmake)
+  add_library(q362_form_headless STATIC ${q362_form_src})
+  target_link_libraries(q362_form_headless PUBLIC q362_ui_headless q362_table)
+
+  if(WIN32)
+    enable_language(RC)
+    add_library(q362_form_win32 STATIC ${q362_form_src})
+    target_link_libraries(q362_form_win32 PUBLIC q362_ui_win32 q362_table)
+
+    # The program: one window, no console, entry point wWinMain.
+    add_executable(q362 WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/q362.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/q362.rc)
+    target_link_libraries(q362 PRIVATE q362_form_win32)
+    target_link_options(q362 PRIVATE -municode)
+    set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q362.rc APPEND PROPERTY COMPILE_DEFINITIONS
+      Q362_VER_MAJOR=${PROJECT_VERSION_MAJOR} Q362_VER_MINOR=${PROJECT_VERSION_MINOR}
+      Q362_VER_PATCH=${PROJECT_VERSION_PATCH} Q362_VER_TEXT="${PROJECT_VERSION}")
+    set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q362.rc APPEND PROPERTY OBJECT_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/q362.manifest ${CMAKE_CURRENT_SOURCE_DIR}/q362.ico)
+  endif()
+endif()

@@ -1,0 +1,368 @@
+// The main window on the in-memory toolkit: start-up from the settings file,
+// OK / Cancel and what each leaves in the exchange file and settings file,
+// and the two ways of importing a table.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DatFile.h"
+#include "app/TableLayout.h"
+#include "app/Unit1.h"
+#include "platform/Platform.h"
+#include "ui/headless/Headless.h"
+#include "util/TextDecode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Get(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void Put(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+std::string U8(const String& s) { return Utf16ToUtf8(s); }
+
+// A folder that plays the tool's own folder: q362.exe (not really there),
+// the host's exchange file and the settings file q362.dat.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> serial{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("q362-form-" + std::string(info->name()) + "-" + std::to_string(serial++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    host_ = Get(fs::path(Q362_FIXTURES) / "exchange" / "host_realistic.txt");
+    ASSERT_FALSE(host_.empty());
+    Put(Exchange(), host_);
+    platform::testing::SetClipboard(std::nullopt);
+    ui::headless::SetDialogAnswer(nullptr);
+  }
+  void TearDown() override {
+    platform::testing::UseRealClipboard();
+    platform::testing::FailWritesAfter(-1);
+    ui::headless::SetDialogAnswer(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Exe() const { return dir_ / "q362.exe"; }
+  fs::path Exchange() const { return dir_ / "JWC_TEMP.TXT"; }
+  fs::path Dat() const { return dir_ / "q362.dat"; }
+
+  // The exchange file that laying out `lines` with these settings must give.
+  std::string Expected(const std::vector<String>& lines, TableMargins m, Integer numr) {
+    const fs::path ref = dir_ / "reference.txt";
+    Put(ref, host_);
+    TableGrid grid;
+    MemoToGridLines(lines, grid);
+    TJGdata jg;
+    jg.OpenTempFile(ref.u16string());
+    jg.S_Init();
+    DrawTable(jg, grid, m, numr);
+    jg.SaveTempFile(ref.u16string());
+    return Get(ref);
+  }
+  void Clipboard(const String& text) { platform::testing::SetClipboard(text); }
+
+  fs::path dir_;
+  std::string host_;
+};
+
+TEST_F(Window, DesignedStateBeforeShow) {
+  TForm1 f(Exe().u16string());
+  EXPECT_EQ(f.Caption(), u"q362－表作図");
+  EXPECT_EQ(f.ClientWidth(), 478);
+  EXPECT_EQ(f.ClientHeight(), 348);
+  EXPECT_EQ(f.Color(), 192 + 220 * 256 + 192 * 65536);
+  EXPECT_EQ(f.FontName(), u"Tahoma");
+  EXPECT_EQ(f.FontHeight(), 13);
+  EXPECT_TRUE(f.Button1.Default());
+  EXPECT_TRUE(f.Button2.Cancel());
+  EXPECT_EQ(f.Button1.Caption(), u"ＯＫ (&Y)");
+  EXPECT_EQ(f.Button2.Caption(), u"キャンセル (&N)");
+  EXPECT_TRUE(f.Edit1.ReadOnly());
+  EXPECT_FALSE(f.Edit1.TabStop());
+  EXPECT_FALSE(f.Memo1.Visible());
+  for (ui::TEdit* e : {&f.Edit2, &f.Edit3, &f.Edit4, &f.Edit5}) {
+    EXPECT_EQ(e->MaxLength(), 6);
+    EXPECT_TRUE(e->ImeOff());
+  }
+  // Tab order within each parent, as the user moves with Tab.
+  auto ordered = [](const ui::TWinControl& parent) {
+    std::vector<ui::TControl*> list;
+    for (ui::TControl* c : parent.TabOrdered()) {
+      if (!dynamic_cast<ui::TLabel*>(c)) list.push_back(c);
+    }
+    return list;
+  };
+  EXPECT_EQ(ordered(f), (std::vector<ui::TControl*>{&f.Panel1, &f.Panel2}));
+  EXPECT_EQ(ordered(f.Panel2), (std::vector<ui::TControl*>{&f.Button1, &f.Button2}));
+  EXPECT_EQ(ordered(f.Panel1),
+            (std::vector<ui::TControl*>{&f.Button3, &f.Edit1, &f.Button4, &f.GroupBox1,
+                                        &f.StringGrid1, &f.CheckBox1, &f.Memo1}));
+  EXPECT_EQ(ordered(f.GroupBox1),
+            (std::vector<ui::TControl*>{&f.Edit2, &f.Edit3, &f.Edit4, &f.Edit5}));
+  EXPECT_EQ(f.StringGrid1.ColCount(), 1);
+  EXPECT_EQ(f.StringGrid1.RowCount(), 1);
+}
+
+TEST_F(Window, ShowWithoutSettingsFile) {
+  TForm1 f(Exe().u16string());
+  f.Show();
+  EXPECT_EQ(ExeDir, dir_.u16string() + String(1, fs::path::preferred_separator));
+  EXPECT_EQ(f.Left(), 50);
+  EXPECT_EQ(f.Top(), 50);
+  EXPECT_EQ(f.Edit1.Text(), u"");
+  for (ui::TEdit* e : {&f.Edit2, &f.Edit3, &f.Edit4, &f.Edit5}) EXPECT_EQ(e->Text(), u"0");
+  EXPECT_FALSE(f.CheckBox1.Checked());
+  EXPECT_EQ(f.LabelM.Caption(), u"");
+  EXPECT_TRUE(f.Memo1.Lines().empty());
+  ASSERT_NE(f.JG, nullptr);
+  EXPECT_EQ(f.JG->IPointN, 2);  // the host's picked points were read
+}
+
+TEST_F(Window, ShowWithSettingsFile) {
+  Put(Dat(), "\xEF\xBB\xBF" "120\r\n-30\r\nC:\\tables\\部品表.csv\r\n1.5\r\n2\r\n0.25\r\nabc\r\n5\r\n");
+  TForm1 f(Exe().u16string());
+  f.Show();
+  EXPECT_EQ(f.Left(), 120);
+  EXPECT_EQ(f.Top(), -30);
+  EXPECT_EQ(f.Edit1.Text(), u"C:\\tables\\部品表.csv");
+  EXPECT_EQ(f.Edit2.Text(), u"1.5");
+  EXPECT_EQ(f.Edit3.Text(), u"2");
+  EXPECT_EQ(f.Edit4.Text(), u"0.25");
+  EXPECT_EQ(f.Edit5.Text(), u"0");
+  EXPECT_TRUE(f.CheckBox1.Checked());  // any non-zero option ticks it
+}
+
+TEST_F(Window, OkRefusedForOneCell) {
+  for (const char16_t* clip : {u"", u"alone", u"  \r\n\r\n"}) {
+    SCOPED_TRACE(U8(clip));
+    TForm1 f(Exe().u16string());
+    f.Show();
+    Clipboard(clip);
+    f.Button4Click(nullptr);
+    f.Button1.Click();
+    EXPECT_FALSE(f.Closed());
+    EXPECT_NE(f.JG, nullptr);
+    EXPECT_FALSE(fs::exists(Dat()));
+    EXPECT_EQ(Get(Exchange()), host_);
+  }
+}
+
+TEST_F(Window, OkDrawsTheTableIntoTheExchangeFile) {
+  struct Case {
+    const char* what;
+    String clip;
+    std::vector<String> lines;
+  };
+  const std::vector<Case> cases = {
+      {"one row, two columns", u"品名,数量", {u"品名,数量"}},
+      {"two rows, one column", u"見出し\r\n12.5", {u"見出し", u"12.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(Exchange(), host_);
+    fs::remove(Dat());
+    TForm1 f(Exe().u16string());
+    f.Show();
+    Clipboard(c.clip);
+    f.Button4Click(nullptr);
+    f.Edit2.SetText(u"1");
+    f.Edit3.SetText(u"0.5");
+    f.Edit4.SetText(u"2");
+    f.Edit5.SetText(u"1.25");
+    f.CheckBox1.SetChecked(true);
+    f.Button1.Click();
+    EXPECT_TRUE(f.Closed());
+    EXPECT_EQ(f.JG, nullptr);
+    const std::string written = Get(Exchange());
+    EXPECT_NE(written, host_);
+    EXPECT_EQ(written, Expected(c.lines, {1, 0.5, 2, 1.25}, 1));
+    EXPECT_EQ(f.LabelM.Caption(), u"ファイル生成中です");
+    const TDatSettings s = ReadDatFile(Dat().u16string());
+    EXPECT_EQ(s.teFile, u"");  // a clipboard import names no file
+    EXPECT_EQ(s.mg1, 1);
+    EXPECT_EQ(s.mg2, 0.5);
+    EXPECT_EQ(s.mg3, 2);
+    EXPECT_EQ(s.mg4, 1.25);
+    EXPECT_EQ(s.numr, 1);
+  }
+}
+
+TEST_F(Window, MarginTextsOnOk) {
+  TForm1 f(Exe().u16string());
+  f.Show();
+  Clipboard(u"a b");
+  f.Button4Click(nullptr);
+  f.Edit2.SetText(u"abc");
+  f.Edit3.SetText(u"1,5");
+  f.Edit4.SetText(u"");
+  f.Edit5.SetText(u"-2");
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  EXPECT_EQ(Get(Exchange()), Expected({u"a b"}, {0, 0, 0, -2}, 0));
+  const TDatSettings s = ReadDatFile(Dat().u16string());
+  EXPECT_EQ(s.mg1, 0);
+  EXPECT_EQ(s.mg2, 0);
+  EXPECT_EQ(s.mg3, 0);
+  EXPECT_EQ(s.mg4, -2);
+  EXPECT_EQ(s.numr, 0);
+}
+
+// Cancel and every other way of closing: the host's file stays as it was and
+// the settings file gets back the values loaded at show.
+TEST_F(Window, CancelOrCloseKeepsTheExchangeFile) {
+  const std::string loaded =
+      "\xEF\xBB\xBF" "10\r\n20\r\nC:\\t\\old.csv\r\n1\r\n2\r\n3\r\n4\r\n7\r\n";
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way == 0 ? "Cancel" : "close box");
+    Put(Dat(), loaded);
+    TForm1 f(Exe().u16string());
+    f.Show();
+    Clipboard(u"a,b\r\nc,d");
+    f.Button4Click(nullptr);
+    f.Edit2.SetText(u"9");
+    f.CheckBox1.SetChecked(false);
+    f.SetPosition(300, 400);  // the user moved the window
+    if (way == 0) f.Button2.Click(); else f.Close();
+    EXPECT_TRUE(f.Closed());
+    EXPECT_EQ(f.JG, nullptr);
+    EXPECT_EQ(Get(Exchange()), host_);
+    EXPECT_EQ(Get(Dat()),
+              "\xEF\xBB\xBF" "300\r\n400\r\nC:\\t\\old.csv\r\n1\r\n2\r\n3\r\n4\r\n7\r\n");
+  }
+}
+
+TEST_F(Window, MissingExchangeFileStillWrittenOnOk) {
+  fs::remove(Exchange());
+  TForm1 f(Exe().u16string());
+  f.Show();
+  Clipboard(u"a,b");
+  f.Button4Click(nullptr);
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  EXPECT_TRUE(fs::exists(Exchange()));
+  EXPECT_TRUE(fs::exists(Dat()));
+}
+
+TEST_F(Window, FailedSettingsWriteLeavesNoFile) {
+  Put(Dat(), "\xEF\xBB\xBF" "10\r\n20\r\n");
+  TForm1 f(Exe().u16string());
+  f.Show();
+  platform::testing::FailWritesAfter(5);
+  f.Button2.Click();
+  EXPECT_FALSE(fs::exists(Dat()));
+  EXPECT_EQ(Get(Exchange()), host_);
+}
+
+TEST_F(Window, ImportByFile) {
+  const fs::path table = dir_ / "sub" / "表.csv";
+  fs::create_directories(table.parent_path());
+  Put(table, "\xEF\xBB\xBF" "a,b\r\n1,2,3\r\n");
+  TForm1 f(Exe().u16string());
+  f.Show();
+  String initialDir, fileName;
+  ui::headless::SetDialogAnswer([&](const ui::TOpenDialog& d) -> std::optional<String> {
+    initialDir = d.InitialDir();
+    fileName = d.FileName();
+    return table.u16string();
+  });
+  f.Button3.Click();
+  EXPECT_EQ(initialDir, ExeDir);  // nothing chosen yet: the tool's folder
+  EXPECT_EQ(fileName, u"");
+  EXPECT_EQ(f.Edit1.Text(), table.u16string());
+  ASSERT_EQ(f.StringGrid1.ColCount(), 3);
+  ASSERT_EQ(f.StringGrid1.RowCount(), 2);
+  const std::vector<String> cells = {u"a", u"b", u"", u"1", u"2", u"3"};
+  for (Integer i = 0; i < 6; ++i) EXPECT_EQ(f.StringGrid1.Cell(i % 3, i / 3), cells[i]) << i;
+
+  // The next dialog starts at the chosen file.
+  f.Button3.Click();
+  EXPECT_EQ(initialDir + fileName, table.u16string());
+  EXPECT_EQ(fileName, u"表.csv");
+
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  EXPECT_EQ(ReadDatFile(Dat().u16string()).teFile, table.u16string());
+  EXPECT_EQ(Get(Exchange()), Expected({u"a,b", u"1,2,3"}, {}, 0));
+}
+
+TEST_F(Window, CancelledDialogChangesNothing) {
+  TForm1 f(Exe().u16string());
+  f.Show();
+  Clipboard(u"x,y\r\nz");
+  f.Button4Click(nullptr);
+  f.Edit1.SetText(u"C:\\somewhere\\t.txt");
+  bool asked = false;
+  ui::headless::SetDialogAnswer([&](const ui::TOpenDialog& d) -> std::optional<String> {
+    asked = true;
+    EXPECT_EQ(d.InitialDir(), u"C:\\somewhere\\");
+    EXPECT_EQ(d.FileName(), u"t.txt");
+    return std::nullopt;
+  });
+  f.Button3.Click();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(f.Edit1.Text(), u"C:\\somewhere\\t.txt");
+  EXPECT_EQ(f.Memo1.Lines(), (std::vector<String>{u"x,y", u"z"}));
+  EXPECT_EQ(f.StringGrid1.ColCount(), 2);
+  EXPECT_EQ(f.StringGrid1.RowCount(), 2);
+  EXPECT_EQ(f.StringGrid1.Cell(0, 1), u"z");
+}
+
+TEST_F(Window, UnreadableFileGivesTheEmptyGrid) {
+  TForm1 f(Exe().u16string());
+  f.Show();
+  Clipboard(u"x,y");
+  f.Button4Click(nullptr);
+  const String missing = (dir_ / "gone.csv").u16string();
+  ui::headless::SetDialogAnswer([&](const ui::TOpenDialog&) { return std::optional(missing); });
+  f.Button3.Click();
+  EXPECT_EQ(f.Edit1.Text(), missing);  // the choice is kept even so
+  EXPECT_EQ(f.StringGrid1.ColCount(), 1);
+  EXPECT_EQ(f.StringGrid1.RowCount(), 1);
+  EXPECT_EQ(f.StringGrid1.Cell(0, 0), u"");
+  f.Button1.Click();
+  EXPECT_FALSE(f.Closed());
+}
+
+TEST_F(Window, ClipboardImportReplacesTheTable) {
+  TForm1 f(Exe().u16string());
+  f.Show();
+  f.Edit1.SetText(u"C:\\keep.csv");
+  Clipboard(u"1,2\r\n3,4\r\n5,6");
+  f.Button4Click(nullptr);
+  ASSERT_EQ(f.StringGrid1.RowCount(), 3);
+  Clipboard(u"p,q\r\n\r\nr,s\r\n");
+  f.Button4.Click();
+  EXPECT_EQ(f.Edit1.Text(), u"C:\\keep.csv");
+  ASSERT_EQ(f.StringGrid1.ColCount(), 2);
+  ASSERT_EQ(f.StringGrid1.RowCount(), 3);
+  const std::vector<String> cells = {u"p", u"q", u"", u"", u"r", u"s"};
+  for (Integer i = 0; i < 6; ++i) EXPECT_EQ(f.StringGrid1.Cell(i % 2, i / 2), cells[i]) << i;
+  // Tabs, blanks and lone line breaks split the same way.
+  Clipboard(u"a\tb\rc d\ne,\"f g\"");
+  f.Button4Click(nullptr);
+  ASSERT_EQ(f.StringGrid1.RowCount(), 3);
+  EXPECT_EQ(f.StringGrid1.Cell(1, 0), u"b");
+  EXPECT_EQ(f.StringGrid1.Cell(1, 1), u"d");
+  EXPECT_EQ(f.StringGrid1.Cell(1, 2), u"f g");
+  // No text on the clipboard: the single empty cell.
+  platform::testing::SetClipboard(std::nullopt);
+  f.Button4Click(nullptr);
+  EXPECT_EQ(f.StringGrid1.ColCount(), 1);
+  EXPECT_EQ(f.StringGrid1.RowCount(), 1);
+  EXPECT_EQ(f.StringGrid1.Cell(0, 0), u"");
+}
+
+}  // namespace
