@@ -1,0 +1,234 @@
+// Table import: lines of text into the grid, and the reading rules of table
+// files and clipboard text.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/TableImport.h"
+#include "util/TextDecode.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<String>>;
+
+// The grid as rows of cells, every row ColCount long.
+Rows GridRows(const TableGrid& g) {
+  Rows rows;
+  for (Integer r = 0; r < g.RowCount; ++r) {
+    std::vector<String> row;
+    for (Integer c = 0; c < g.ColCount; ++c) row.push_back(g.Cell(c, r));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string Show(const Rows& rows) {
+  std::string s;
+  for (const auto& row : rows) {
+    s += "[";
+    for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + Utf16ToUtf8(row[i]);
+    s += "]";
+  }
+  return s;
+}
+
+struct GridCase {
+  const char* name;
+  std::vector<String> lines;
+  Rows expected;
+};
+
+TEST(TableImport, LinesBecomeRows) {
+  const GridCase cases[] = {
+      // widths and shorter rows
+      {"wider second line", {u"a,b", u"1,2,3"}, {{u"a", u"b", u""}, {u"1", u"2", u"3"}}},
+      {"rows of very different lengths",
+       {u"a", u"1,2,3,4,5", u"x,y"},
+       {{u"a", u"", u"", u"", u""},
+        {u"1", u"2", u"3", u"4", u"5"},
+        {u"x", u"y", u"", u"", u""}}},
+      // blank lines
+      {"blank middle line", {u"x", u"", u"y"}, {{u"x"}, {u""}, {u"y"}}},
+      {"trailing blank lines add nothing", {u"x", u"y", u"", u"", u""}, {{u"x"}, {u"y"}}},
+      {"blank first line", {u"", u"a,b"}, {{u"", u""}, {u"a", u"b"}}},
+      {"spaces, full-width spaces and tabs are blank",
+       {u"a,b", u" \u3000\t ", u"c"},
+       {{u"a", u"b"}, {u"", u""}, {u"c", u""}}},
+      // separators
+      {"tab, blank and comma separate alike",
+       {u"1\t2\t3", u"1 2 3", u"1,2,3"},
+       {{u"1", u"2", u"3"}, {u"1", u"2", u"3"}, {u"1", u"2", u"3"}}},
+      {"quoted cell keeps comma and space",
+       {u"\"a, b\",c", u"d"},
+       {{u"a, b", u"c"}, {u"d", u""}}},
+      {"Japanese text", {u"番号,機器名", u"1,空調機"}, {{u"番号", u"機器名"}, {u"1", u"空調機"}}},
+      // nothing to import
+      {"no lines", {}, {{u""}}},
+      {"only blank lines", {u"", u"  "}, {{u""}}},
+      {"one field", {u"x"}, {{u"x"}}},
+  };
+  for (const GridCase& c : cases) {
+    TableGrid grid;
+    MemoToGridLines(c.lines, grid);
+    EXPECT_EQ(Show(GridRows(grid)), Show(c.expected)) << c.name;
+  }
+}
+
+TEST(TableImport, ReimportClearsEveryCell) {
+  TableGrid grid;
+  MemoToGridLines({u"1,2", u"3,4", u"5,6"}, grid);
+  MemoToGridLines({u"p,q", u"", u"r,s"}, grid);
+  EXPECT_EQ(Show(GridRows(grid)), Show({{u"p", u"q"}, {u"", u""}, {u"r", u"s"}}));
+  MemoToGridLines({}, grid);
+  EXPECT_TRUE(grid.IsSingleCell());
+  EXPECT_EQ(grid.Cell(0, 0), u"");
+}
+
+TEST(TableImport, SingleCellIsRecognised) {
+  TableGrid grid;
+  MemoToGridLines({u"x"}, grid);
+  EXPECT_TRUE(grid.IsSingleCell());
+  MemoToGridLines({u"x,y"}, grid);
+  EXPECT_FALSE(grid.IsSingleCell());
+  MemoToGridLines({u"x", u"y"}, grid);
+  EXPECT_FALSE(grid.IsSingleCell());
+}
+
+TEST(TableImport, LongLineKeepsAtMost200Cells) {
+  String line;
+  for (int i = 0; i < 10000; ++i) line += (i ? u"," : u"") + Utf8ToUtf16(std::to_string(i));
+  TableGrid grid;
+  MemoToGridLines({line, u"a,b"}, grid);
+  EXPECT_EQ(grid.ColCount, kTableMaxCellsPerLine);
+  EXPECT_EQ(grid.RowCount, 2);
+  EXPECT_EQ(grid.Cell(0, 0), u"0");
+  EXPECT_EQ(grid.Cell(199, 0), u"199");
+  EXPECT_EQ(grid.Cell(200, 0), u"");  // outside the grid
+  EXPECT_EQ(grid.Cell(5, 1), u"");    // not stored for the short row
+  EXPECT_EQ(grid.StoredCells(0), 200);
+}
+
+TEST(TableImport, OutOfRangeCellsAreEmpty) {
+  TableGrid grid;
+  MemoToGridLines({u"a,b", u"c"}, grid);
+  EXPECT_EQ(grid.Cell(-1, 0), u"");
+  EXPECT_EQ(grid.Cell(0, -1), u"");
+  EXPECT_EQ(grid.Cell(0, 2), u"");
+  EXPECT_EQ(grid.Cell(1, 1), u"");
+}
+
+// ---- reading rules ----
+
+class TableFile : public ::testing::Test {
+ protected:
+  std::filesystem::path dir_;
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("q362_table_import_" + std::to_string(::testing::UnitTest::GetInstance()
+                                                      ->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  String Write(const std::string& name, const std::string& bytes) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return Utf8ToUtf16(path.string());
+  }
+};
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<String> lines;
+};
+
+TEST_F(TableFile, ReadingRules) {
+  const ReadCase cases[] = {
+      {"CR LF, lone CR and lone LF", "a\r\nb\rc\nd", {u"a", u"b", u"c", u"d"}},
+      {"final break adds no line", "a\r\nb\r\n", {u"a", u"b"}},
+      {"empty line inside stays", "a\n\nb\n", {u"a", u"", u"b"}},
+      {"NUL ends the text", std::string("a\nb\0c\nd", 7), {u"a", u"b"}},
+      {"UTF-8 with mark", "\xEF\xBB\xBF\xE8\xA1\xA8,1\r\n", {u"表,1"}},
+      {"UTF-16 LE with mark", std::string("\xFF\xFE" "a\0,\0\x68\x88\r\0\n\0", 12),
+       {u"a,表"}},
+      {"UTF-16 BE with mark", std::string("\xFE\xFF\0a\0,\x88\x68", 8), {u"a,表"}},
+      {"no mark is the ANSI code page", "\x95\x5C,1", {u"表,1"}},
+      {"empty file", "", {}},
+  };
+  for (const ReadCase& c : cases) {
+    bool ok = false;
+    const auto lines = ReadTableFileLines(Write("t.txt", c.bytes), &ok);
+    EXPECT_TRUE(ok) << c.name;
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+TEST_F(TableFile, LongLinesAreCut) {
+  const std::string longLine(5000, 'x');
+  bool ok = false;
+  const auto lines = ReadTableFileLines(Write("t.txt", longLine + "\n" + "y"), &ok);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), kTableMaxLineLength);
+  EXPECT_EQ(lines[1], u"y");
+  const auto clip = SplitClipboardText(Utf8ToUtf16(longLine));
+  ASSERT_EQ(clip.size(), 1u);
+  EXPECT_EQ(clip[0].size(), kTableMaxLineLength);
+}
+
+TEST_F(TableFile, MissingFileReadsNothing) {
+  bool ok = true;
+  EXPECT_TRUE(ReadTableFileLines(Utf8ToUtf16((dir_ / "none.csv").string()), &ok).empty());
+  EXPECT_FALSE(ok);
+  TableGrid grid;
+  MemoToGridLines({u"a,b"}, grid);
+  EXPECT_FALSE(LoadTableFile(Utf8ToUtf16((dir_ / "none.csv").string()), grid));
+  EXPECT_TRUE(grid.IsSingleCell());
+  EXPECT_FALSE(LoadTableFile(Utf8ToUtf16(dir_.string()), grid));  // a directory
+}
+
+TEST_F(TableFile, LoadTableFileMatchesLinesThenGrid) {
+  const std::string bytes =
+      "\xEF\xBB\xBF\xE7\x95\xAA\xE5\x8F\xB7,a\r\n\r\n\"1,000\",\"x \"\"y\"\"\"\r\n" +
+      std::string(5000, 'z') + ",w\n";
+  const String path = Write("t.csv", bytes);
+  TableGrid direct, viaLines;
+  ASSERT_TRUE(LoadTableFile(path, direct));
+  MemoToGridLines(ReadTableFileLines(path, nullptr), viaLines);
+  EXPECT_EQ(Show(GridRows(direct)), Show(GridRows(viaLines)));
+  EXPECT_EQ(direct.RowCount, 4);
+  EXPECT_EQ(direct.Cell(0, 2), u"1,000");
+  EXPECT_EQ(direct.Cell(1, 2), u"x \"y\"");
+  EXPECT_EQ(direct.Cell(0, 3).size(), kTableMaxLineLength);  // the cut drops ",w"
+  EXPECT_EQ(direct.Cell(1, 3), u"");
+}
+
+TEST_F(TableFile, BinaryFileGivesSomeGridWithoutCrash) {
+  std::string bytes;
+  unsigned x = 12345;
+  for (int i = 0; i < 1 << 16; ++i) {
+    x = x * 1103515245u + 12345u;
+    bytes += static_cast<char>(((x >> 16) & 0xFF) | 1);  // no NUL: read it all
+  }
+  TableGrid grid;
+  ASSERT_TRUE(LoadTableFile(Write("bin.dat", bytes), grid));
+  EXPECT_GE(grid.ColCount, 1);
+  EXPECT_LE(grid.ColCount, kTableMaxCellsPerLine);
+  for (Integer r = 0; r < grid.RowCount; ++r) EXPECT_LE(grid.StoredCells(r), grid.ColCount);
+}
+
+TEST(TableClipboard, LoneBreaksEndLines) {
+  EXPECT_EQ(SplitClipboardText(u"a,b\r\nc\rd\ne\r\n"),
+            (std::vector<String>{u"a,b", u"c", u"d", u"e"}));
+  EXPECT_EQ(SplitClipboardText(String(u"a\0b", 3)), (std::vector<String>{u"a"}));
+  TableGrid grid;
+  LoadTableText(u"x\r\n\r\ny\r\n\r\n", grid);
+  EXPECT_EQ(Show(GridRows(grid)), Show({{u"x"}, {u""}, {u"y"}}));
+}
+
+}  // namespace
