@@ -1,0 +1,83 @@
+# One end-to-end case of q362cli. Files of the case directory:
+#   args         arguments, one per line; @CASE@ is the case directory,
+#                @WORK@ the scratch directory, @EXCHANGE@ the exchange file
+#                in it (a copy of exchange.txt when the case has one)
+#   exchange.txt the host's exchange file (optional)
+#   stdin.txt    standard input (optional)
+#   rc           expected exit code (optional, default 0)
+#   expected.txt the file expected at @EXCHANGE@ afterwards (for rc 0); with a
+#                non-zero rc the exchange file must be left as it was
+#   expected_out.txt  the file expected at @WORK@/out.txt (optional); the
+#                exchange file must then be left as it was
+#   expected.svg the file expected at @WORK@/out.svg (optional)
+#   stderr       a text that standard error must contain (optional)
+cmake_minimum_required(VERSION 3.21)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(exchange ${WORK}/JWC_TEMP.TXT)
+if(EXISTS ${CASE}/exchange.txt)
+  file(COPY_FILE ${CASE}/exchange.txt ${exchange})
+endif()
+
+file(STRINGS ${CASE}/args lines ENCODING UTF-8)
+set(args "")
+foreach(line IN LISTS lines)
+  string(REPLACE "@CASE@" "${CASE}" line "${line}")
+  string(REPLACE "@WORK@" "${WORK}" line "${line}")
+  string(REPLACE "@EXCHANGE@" "${exchange}" line "${line}")
+  list(APPEND args "${line}")
+endforeach()
+
+set(command ${CLI})
+if(EMULATOR)
+  string(REPLACE "|" ";" emulator "${EMULATOR}")
+  set(command ${emulator} ${CLI})
+endif()
+set(input "")
+if(EXISTS ${CASE}/stdin.txt)
+  set(input INPUT_FILE ${CASE}/stdin.txt)
+endif()
+execute_process(COMMAND ${command} ${args} ${input}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+set(expected_rc 0)
+if(EXISTS ${CASE}/rc)
+  file(STRINGS ${CASE}/rc expected_rc LIMIT_COUNT 1)
+endif()
+if(NOT rc STREQUAL expected_rc)
+  message(FATAL_ERROR "exit code ${rc}, expected ${expected_rc}\nstderr: ${err}")
+endif()
+if(EXISTS ${CASE}/stderr)
+  file(STRINGS ${CASE}/stderr want LIMIT_COUNT 1 ENCODING UTF-8)
+  string(FIND "${err}" "${want}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stderr lacks '${want}':\n${err}")
+  endif()
+endif()
+
+function(same_bytes got want)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${got} ${want}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${got} differs from ${want}")
+  endif()
+endfunction()
+
+if(expected_rc STREQUAL "0")
+  if(EXISTS ${CASE}/expected.txt)
+    same_bytes(${exchange} ${CASE}/expected.txt)
+  endif()
+  if(EXISTS ${CASE}/expected_out.txt)
+    same_bytes(${WORK}/out.txt ${CASE}/expected_out.txt)
+    if(EXISTS ${CASE}/exchange.txt)
+      same_bytes(${exchange} ${CASE}/exchange.txt)
+    endif()
+  endif()
+  if(EXISTS ${CASE}/expected.svg)
+    same_bytes(${WORK}/out.svg ${CASE}/expected.svg)
+  endif()
+elseif(EXISTS ${CASE}/exchange.txt)
+  same_bytes(${exchange} ${CASE}/exchange.txt)  # left as the host wrote it
+elseif(EXISTS ${exchange})
+  message(FATAL_ERROR "an exchange file was written although the command failed")
+endif()
