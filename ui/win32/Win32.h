@@ -1,0 +1,82 @@
+// Pieces shared by the files of the real-window backend. Internal to ui/win32/.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/Backend.h"
+
+namespace ui::win32 {
+
+inline const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// Owns one GDI object (brush, font, bitmap) and deletes it once.
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(HGDIOBJ h) : h_(h) {}
+  GdiObject(GdiObject&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+  GdiObject& operator=(GdiObject&& o) noexcept {
+    if (this != &o) Reset(o.h_), o.h_ = nullptr;
+    return *this;
+  }
+  ~GdiObject() { Reset(); }
+  void Reset(HGDIOBJ h = nullptr) {
+    if (h_) DeleteObject(h_);
+    h_ = h;
+  }
+  HGDIOBJ Get() const { return h_; }
+  HBRUSH Brush() const { return static_cast<HBRUSH>(h_); }
+  HFONT Font() const { return static_cast<HFONT>(h_); }
+  HBITMAP Bitmap() const { return static_cast<HBITMAP>(h_); }
+
+ private:
+  GdiObject(const GdiObject&) = delete;
+  HGDIOBJ h_ = nullptr;
+};
+
+// A control's window. Destroying the peer destroys the window, after cutting it
+// off from the control so that no message reaches a control being destroyed.
+struct Peer {
+  virtual ~Peer() {
+    if (hwnd && IsWindow(hwnd)) {
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      DestroyWindow(hwnd);
+    }
+  }
+  HWND hwnd = nullptr;
+};
+
+struct FormPeer : Peer {
+  GdiObject brush, font;
+  HWND lastFocus = nullptr;  // given back when the window is activated again
+  bool closing = false;      // OnClose is running
+};
+
+struct PanelPeer : Peer {
+  GdiObject brush;
+};
+
+struct GridPeer : Peer {
+  Integer topRow = 0, leftPx = 0, wheelRest = 0;
+  std::vector<Integer> colLeft;  // x of each column's left edge, plus the total width
+  GdiObject buffer;              // the back buffer painted off screen
+  SIZE bufferSize{0, 0};
+  bool updatingBars = false;
+};
+
+// The window of c, or nullptr when it has none (yet, or any more).
+HWND HandleOf(TControl& c);
+Peer* PeerOf(TControl& c);
+// The control that owns hwnd (our own windows and the standard controls alike).
+TControl* ControlOf(HWND hwnd);
+HFONT FontOf(TControl& c);
+
+// The grid's window class and its reaction to a new table.
+void RegisterGridClass();
+extern const wchar_t kGridClass[];
+void GridTableChanged(TStringGrid& grid);
+
+}  // namespace ui::win32
