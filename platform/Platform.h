@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/Types.h"
 
@@ -41,6 +42,11 @@ std::string Utf16ToAnsi(const String& text);
 // Chooses the code page by iconv name on POSIX; false when iconv does not know
 // it. Has no effect on Windows.
 bool SetAnsiCodePage(const std::string& iconvName);
+
+// The program's arguments after its name, in UTF-8. On Windows they come from
+// the UTF-16 command line, since argv there is in the ANSI code page and
+// loses every character that the code page lacks; elsewhere argv as given.
+std::vector<std::string> CommandLineArgs(int argc, char** argv);
 
 // The clipboard's Unicode text; nullopt when it holds no text.
 std::optional<String> ClipboardText();
