@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Platform.h"
 
@@ -181,38 +182,112 @@ Double StrToFloatSafe(const String& s) {
   return result;
 }
 
-String FloatToText(Double x) {
-  if (std::isnan(x)) return u"NAN";
-  if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
-  if (x == 0.0) return u"0";
+namespace {
 
-  // 18 correctly rounded significant digits: d.ddddddddddddddddde±XX
-  char sci[32];
-  const auto res =
-      std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, 17);
-  char digits[18];
+// The digits that FloatToText writes: |x| rounded to 15 significant digits,
+// where |x| is first taken to 18 significant digits and the 16th digit then
+// rounds the 15th half up. Fills digits[0..14] and e with |x| = 0.d1d2... * 10^e.
+
+// Exact for every value: the 18 correctly rounded digits from the standard
+// library.
+void Digits15Exact(Double ax, char digits[15], int& e) {
+  char sci[32];  // d.ddddddddddddddddde±XX
+  const auto res = std::to_chars(sci, sci + sizeof sci, ax, std::chars_format::scientific, 17);
   digits[0] = sci[0];
-  for (int i = 1; i < 18; ++i) digits[i] = sci[i + 1];
-  const char* q = sci + 20;  // past "d." , 17 digits and 'e'
+  for (int i = 1; i < 15; ++i) digits[i] = sci[i + 1];
+  const char* q = sci + 20;  // past "d.", 17 digits and 'e'
   const bool expNegative = *q == '-';
   int exp10 = 0;
   for (++q; q != res.ptr; ++q) exp10 = exp10 * 10 + (*q - '0');
-  if (expNegative) exp10 = -exp10;
-  int e = exp10 + 1;  // |x| = 0.d1d2... * 10^e
-
-  // The 16th digit rounds the 15th, half up.
-  int n = 15;
-  if (digits[15] >= '5') {
+  e = (expNegative ? -exp10 : exp10) + 1;
+  if (sci[16] >= '5') {  // the 16th digit
     int i = 14;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i >= 0) {
       ++digits[i];
     } else {
       digits[0] = '1';
-      n = 1;
       ++e;
     }
   }
+}
+
+// Fast form for the usual magnitudes of drawing coordinates, 1e-12 <= |x| <
+// 1e15, in exact integer arithmetic: |x| = m * 2^q, so y = |x| * 10^s =
+// m * 5^s * 2^(s+q) with 10^14 <= y < 10^15 splits exactly into the 15-digit
+// integer part and a binary fraction. Taking y to 18 digits and letting the
+// 16th digit round raises the integer exactly when the fraction is 0.4995 or
+// more (no binary fraction equals 0.4995). False outside that range.
+bool Digits15Fast(Double ax, char digits[15], int& e) {
+  if (!(ax >= 1e-12 && ax < 1e15)) return false;
+  using U128 = unsigned __int128;
+  static constexpr std::uint64_t kPow5[] = {
+      1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull,
+      1953125ull, 9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull,
+      30517578125ull, 152587890625ull, 762939453125ull, 3814697265625ull,
+      19073486328125ull, 95367431640625ull, 476837158203125ull, 2384185791015625ull,
+      11920928955078125ull, 59604644775390625ull, 298023223876953125ull,
+      1490116119384765625ull, 7450580596923828125ull};  // 5^0 .. 5^27
+  std::uint64_t bits;
+  std::memcpy(&bits, &ax, sizeof bits);
+  const int e2 = static_cast<int>(bits >> 52) - 1023;  // normal numbers only here
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int q = e2 - 52;
+  // 14 - floor(e2 * log10(2)) puts y in [10^14, 10^16); at most one step back.
+  int s = 14 - ((e2 * 78913) >> 18);
+  U128 whole, fraction;
+  int k;  // bits of the fraction
+  for (;;) {
+    const U128 p = static_cast<U128>(m) * kPow5[s];
+    const int shift = s + q;
+    if (shift >= 0) {
+      whole = p << shift;
+      fraction = 0;
+      k = 0;
+    } else {
+      k = -shift;
+      if (k > 110) return false;
+      whole = p >> k;
+      fraction = p & ((static_cast<U128>(1) << k) - 1);
+    }
+    if (whole < 1000000000000000u || s == 0) break;
+    --s;
+  }
+  if (whole < 100000000000000u || whole >= 1000000000000000u) return false;
+  // fraction / 2^k >= 999 / 2000
+  const bool up = fraction * 2000u >= (static_cast<U128>(999) << k);
+  std::uint64_t r = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+  e = 15 - s;
+  if (r == 1000000000000000u) {  // carry out of the first digit
+    r = 100000000000000u;
+    ++e;
+  }
+  // Two independent 32-bit halves: 7 and 8 digits.
+  std::uint32_t high = static_cast<std::uint32_t>(r / 100000000u);
+  std::uint32_t low = static_cast<std::uint32_t>(r % 100000000u);
+  for (int i = 14; i >= 7; --i) {
+    digits[i] = static_cast<char>('0' + low % 10u);
+    low /= 10u;
+  }
+  for (int i = 6; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + high % 10u);
+    high /= 10u;
+  }
+  return true;
+}
+
+}  // namespace
+
+String FloatToText(Double x) {
+  if (std::isnan(x)) return u"NAN";
+  if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
+  if (x == 0.0) return u"0";
+
+  char digits[15];
+  int e = 0;  // |x| = 0.d1d2... * 10^e
+  const Double ax = std::fabs(x);
+  if (!Digits15Fast(ax, digits, e)) Digits15Exact(ax, digits, e);
+  int n = 15;
   while (n > 1 && digits[n - 1] == '0') --n;
 
   // Longest text: "-" + 15 digits + "." + "E-324", or "-0.000" + 15 digits.

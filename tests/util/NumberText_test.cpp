@@ -19,6 +19,12 @@ namespace {
 
 std::string Narrow(const String& s) { return std::string(s.begin(), s.end()); }
 
+std::string Show(Double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", x);
+  return buf;
+}
+
 // Reference: the significant digits and decimal exponent of x correctly
 // rounded to `digits` significant digits, by printf.
 struct Decimal {
@@ -36,6 +42,40 @@ Decimal Reference(Double x, int digits) {
   }
   d.exponent = std::atoi(p + 1);
   return d;
+}
+
+// Reference writer, slow and plain: 18 digits from printf, the 16th digit
+// rounds the 15th half up, trailing zeros dropped, then fixed or scientific.
+std::string ReferenceText(Double x) {
+  if (x == 0) return "0";
+  const Decimal d18 = Reference(x, 18);
+  std::string digits = d18.digits.substr(0, 15);
+  int e = d18.exponent + 1;  // |x| = 0.ddd * 10^e
+  if (d18.digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits = "1";
+      ++e;
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  std::string text = x < 0 ? "-" : "";
+  if (e > 15 || e < -3) {
+    text += digits.substr(0, 1);
+    if (n > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(e - 1);
+  } else if (e <= 0) {
+    text += "0." + std::string(static_cast<std::size_t>(-e), '0') + digits;
+  } else {
+    text += n <= e ? digits + std::string(static_cast<std::size_t>(e - n), '0')
+                   : digits.substr(0, static_cast<std::size_t>(e)) + "." +
+                         digits.substr(static_cast<std::size_t>(e));
+  }
+  return text;
 }
 
 // Reference reading: the C library parses the text (the "C" locale is active).
@@ -71,19 +111,13 @@ std::uint64_t UlpDistance(Double a, Double b) {
   return ka > kb ? ka - kb : kb - ka;
 }
 
-std::string Show(Double x) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", x);
-  return buf;
-}
-
 // A mix of the values that the exchange file carries and the hard ones.
 class Sampler {
  public:
   explicit Sampler(std::uint64_t seed) : rng_(seed) {}
 
   Double Next() {
-    const std::uint64_t kind = rng_() % 6;
+    const std::uint64_t kind = rng_() % 7;
     switch (kind) {
       case 0: {  // any finite bit pattern: every exponent
         Double x;
@@ -111,6 +145,14 @@ class Sampler {
         const std::int64_t steps = static_cast<std::int64_t>(rng_() % 9) - 4;
         return FromBits(Bits(p) + static_cast<std::uint64_t>(steps));
       }
+      case 5: {  // 15 digits, then digits near the point where the 16th rounds
+        std::string text = "0.";
+        for (int i = 0; i < 15; ++i) text += static_cast<char>('0' + rng_() % 10);
+        static const char* const tails[] = {"4995", "49949", "49951", "5", "4999999", "50001"};
+        text += tails[rng_() % 6];
+        text += "e" + std::to_string(static_cast<int>(rng_() % 40) - 20);
+        return std::strtod(text.c_str(), nullptr);
+      }
       default: {  // small integers and their halves
         return static_cast<Double>(static_cast<std::int64_t>(rng_() % 20001) - 10000) /
                ((rng_() & 1) ? 1 : 2);
@@ -130,6 +172,7 @@ TEST(NumberText, WrittenThenReadGivesTheValueTo15Digits) {
     const Double x = sampler.Next();
     const String text = FloatToText(x);
     const Double back = StrToFloatSafe(text);
+    ASSERT_EQ(Narrow(text), ReferenceText(x)) << "x " << Show(x);
 
     // The text is a number any reader of the file takes as a whole, and our
     // reader agrees with the C library's to the last place (extended
