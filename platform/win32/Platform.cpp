@@ -1,1 +1,94 @@
+// Process, keyboard and clipboard.
+#include "platform/win32/Wide.h"
+
+#include <cstring>
+#include <string>
+
 #include "platform/Platform.h"
+#include "platform/Seams.h"
+
+namespace platform {
+namespace {
+
+using win32::Wide;
+
+// Another program may hold the clipboard open for a moment: try a few times.
+bool OpenClipboardPatiently(HWND owner) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (::OpenClipboard(owner)) return true;
+    ::Sleep(20);
+  }
+  return false;
+}
+
+// Setting clipboard data needs an owner window: a hidden message-only one.
+HWND ClipboardOwner() {
+  static HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr);
+  return owner;
+}
+
+}  // namespace
+
+String ExecutablePath() {
+  // The call cuts a long name short without saying so except by filling the
+  // whole buffer: grow until it fits.
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return String();
+    if (n < buf.size()) return String(reinterpret_cast<const char16_t*>(buf.data()), n);
+    if (buf.size() >= 32768 * 2) return String();
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::optional<String> ClipboardText() {
+  std::optional<String> text;
+  if (detail::ClipboardOverridden(text)) return text;
+  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
+  if (!OpenClipboardPatiently(nullptr)) return std::nullopt;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* p = static_cast<const char16_t*>(::GlobalLock(data))) {
+      // The text ends at its NUL, but never past the memory block.
+      const size_t capacity = ::GlobalSize(data) / sizeof(char16_t);
+      size_t n = 0;
+      while (n < capacity && p[n] != u'\0') ++n;
+      text = String(p, n);
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+bool SetClipboardText(const String& text) {
+  if (detail::SetOverriddenClipboard(text)) return true;
+  const size_t size = (text.size() + 1) * sizeof(char16_t);
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return false;
+  if (void* p = ::GlobalLock(block)) {
+    std::memcpy(p, text.c_str(), size);
+    ::GlobalUnlock(block);
+  } else {
+    ::GlobalFree(block);
+    return false;
+  }
+  if (!OpenClipboardPatiently(ClipboardOwner())) {
+    ::GlobalFree(block);
+    return false;
+  }
+  bool ok = ::EmptyClipboard() && ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+  ::CloseClipboard();
+  if (!ok) ::GlobalFree(block);  // the clipboard owns the block only on success
+  return ok;
+}
+
+bool EscKeyDown() {
+  bool down = false;
+  if (detail::EscOverridden(down)) return down;
+  // The physical key state now, not a key message waiting in the queue.
+  return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+}  // namespace platform
