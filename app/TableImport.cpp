@@ -10,6 +10,16 @@
 namespace {
 const String kEmptyCell;
 
+// True when the line holds nothing but spaces, full-width spaces and control
+// characters: exactly when RemoveSpaces would leave nothing, without building
+// the cleaned text for every line of a big table.
+bool IsBlankLine(std::u16string_view line) {
+  for (char16_t ch : line) {
+    if (ch > u' ' && ch != u'\u3000') return false;
+  }
+  return true;
+}
+
 std::u16string_view CutLine(std::u16string_view line) {
   return line.size() > kTableMaxLineLength ? line.substr(0, kTableMaxLineLength) : line;
 }
@@ -34,7 +44,7 @@ Integer TableGrid::StoredCells(Integer r) const {
 void TableGrid::Clear() {
   ColCount = 1;
   RowCount = 1;
-  std::vector<String>().swap(cells_);
+  std::deque<String>().swap(cells_);
   std::vector<std::uint32_t>().swap(rowEnd_);
 }
 
@@ -61,10 +71,10 @@ TableGridBuilder::TableGridBuilder(TableGrid& grid)
 
 void TableGridBuilder::AddLine(std::u16string_view line) {
   const Integer i = line_++;
+  // A blank line adds no row by itself; its row number still counts when a
+  // later line follows.
+  if (IsBlankLine(line)) return;
   text_.assign(line.data(), line.size());
-  // A line of spaces, full-width spaces and control characters adds no row
-  // by itself; its row number still counts when a later line follows.
-  if (RemoveSpaces(text_).empty()) return;
   const Integer k = SplitCommaText(text_, buffer_.data(), kTableMaxCellsPerLine);
   grid_.SetRow(i, buffer_.data(), k);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -37,7 +38,7 @@ class TableGrid {
   void SetRow(Integer line, String* cells, Integer count);
 
  private:
-  std::vector<String> cells_;          // stored cells, row after row
+  std::deque<String> cells_;           // stored cells, row after row (no copying as it grows)
   std::vector<std::uint32_t> rowEnd_;  // rowEnd_[r]: end of row r in cells_
 };
 

@@ -4,6 +4,17 @@
 
 #include "util/MyFunc.h"
 
+namespace {
+// Makes room for `count` records in one step, so that a table of millions of
+// cells is not copied again at every doubling of an entity list. The lists
+// still grow by their own block rule; this only sets their capacity.
+template <class T>
+void MakeRoom(std::vector<T>& list, Integer count) {
+  const size_t want = static_cast<size_t>(count) + 1000;
+  if (list.capacity() < want) list.reserve(want);
+}
+}  // namespace
+
 // Sums are written in the order the host's sizes are combined, each partial
 // sum kept as a Double, so the coordinates match the drawing to the last bit.
 
@@ -33,7 +44,10 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
     // Cells beyond those stored for a row are empty and count 0.
     const Integer stored = std::min(grid.StoredCells(r), cols);
     for (Integer c = 0; c < stored; ++c) {
-      const Integer count = HalfWidthCount(grid.Cell(c, r));
+      const String& text = grid.Cell(c, r);
+      if (text.empty()) continue;
+      ++t.filled;
+      const Integer count = HalfWidthCount(text);
       if (count > t.n[static_cast<size_t>(c)]) t.n[static_cast<size_t>(c)] = count;
     }
   }
@@ -56,6 +70,11 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   const Integer rows = grid.RowCount;
   const Double X0 = t.X0, Y0 = t.Y0, h = t.h;
   const Double L = m.L, R = m.R, B = m.B;
+
+  const Integer rules = rows + cols + 2;
+  MakeRoom(jg.EntLine, jg.EntLineN + rules);
+  MakeRoom(jg.EntText, jg.EntTextN + t.filled);
+  MakeRoom(jg.EntNo, jg.EntN + rules + t.filled);
 
   // Everything is drawn in the host's current attributes, without flags.
   jg.A_LGrp(jg.CurLGrp);
@@ -106,5 +125,11 @@ void DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Intege
                const std::function<void(const String&)>& status) {
   if (status) status(u"処理中です");
   AddTableEntities(jg, grid, m, numr);
+  WriteTableOutput(jg);
+}
+
+void WriteTableOutput(TJGdata& jg) {
+  // At least one line per entity, and an anchor line between many texts.
+  MakeRoom(jg.t_Mem, jg.t_MemN + jg.EntN + jg.EntN / 2);
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
 }

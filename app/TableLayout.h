@@ -26,6 +26,7 @@ struct TableMetrics {
   Double h = 0.0;                    // row pitch
   Double TW = 0.0;                   // total width
   Double TH = 0.0;                   // total height
+  Integer filled = 0;                // cells holding text (an upper bound of the texts)
 };
 
 // Reads the text style and picked point from jg and measures the grid.
@@ -35,6 +36,10 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
 // rules and cell texts to jg's entity lists. numr = 1 right-aligns numbers.
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
                       Integer numr);
+
+// Writes every listed entity into jg's output buffer (no overrides), with the
+// buffer's room made beforehand so that a big table is not copied as it grows.
+void WriteTableOutput(TJGdata& jg);
 
 // The whole table output: shows "処理中です" through `status` (when given),
 // adds the table and writes every listed entity into jg's output buffer.

@@ -164,7 +164,7 @@ int CmdDraw(const std::vector<std::string>& args) {
 
   AddTableEntities(jg, grid, o.margins, o.rightAlign ? 1 : 0);
   grid.Clear();  // the cell texts now live in the entity lists
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  WriteTableOutput(jg);
 
   const std::string& outName = o.out.empty() ? o.exchange : o.out;
   if (!jg.SaveTempFile(Utf8ToUtf16(outName))) {
