@@ -15,6 +15,12 @@ const char* const kTexts[] = {
     "\x95\xBD\x96\xCA\x90\x7D" " 1/100",    // 平面図 1/100
     "\x95\xC7\x8C\xFA" " 150",              // 壁厚 150
     "Room 101",
+    // 第1会議室 (定員12名)
+    "\x91\xE6\x31\x89\xEF\x8B\x63\x8E\xBA\x20\x28\x92\xE8\x88\xF5\x31\x32\x96\xBC\x29",
+    // 外壁 ALC版 t=100
+    "\x8A\x4F\x95\xC7\x20\x41\x4C\x43\x94\xC5\x20\x74\x3D\x31\x30\x30",
+    // 機械室 空調機械
+    "\x8B\x40\x8A\x42\x8E\xBA\x20\x8B\xF3\x92\xB2\x8B\x40\x8A\x42",
 };
 const char* const kBlocks[] = {"\x83\x75\x83\x8D\x83\x62\x83\x4E" "1", "door", "window-2"};
 
@@ -38,7 +44,7 @@ class Writer {
   }
   void Num(double v) {
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%.5f", v);
+    const int n = std::snprintf(buf, sizeof buf, "%.6f", v);
     if (!first_) out_.push_back(' ');
     out_.append(buf, static_cast<std::size_t>(n));
     first_ = false;
@@ -70,7 +76,7 @@ std::string MakeHostFile(std::size_t entities, std::uint32_t seed, HostFileCount
   out.reserve(entities * 64 + 4096);
   Writer w(out);
   Rng rng{seed ? seed : 1};
-  auto coord = [&] { return static_cast<double>(rng() % 1000000000) / 100000.0; };
+  auto coord = [&] { return static_cast<double>(rng() % 1000000000) / 10000.0; };
 
   w.Line("file=C:\\JWW\\bench.jww");
   w.Line("hk 0");
@@ -99,8 +105,12 @@ std::string MakeHostFile(std::size_t entities, std::uint32_t seed, HostFileCount
       w.Line(buf);
       std::snprintf(buf, sizeof buf, "lc%u", 1 + static_cast<unsigned>(rng() % 9));
       w.Line(buf);
+      std::snprintf(buf, sizeof buf, "lt%u", 1 + static_cast<unsigned>(rng() % 9));
+      w.Line(buf);
       if (rng() % 4 == 0) {
         std::snprintf(buf, sizeof buf, "lg%X", static_cast<unsigned>(rng() % 16));
+        w.Line(buf);
+        std::snprintf(buf, sizeof buf, "lw%u", static_cast<unsigned>(rng() % 5));
         w.Line(buf);
       }
     }
@@ -115,7 +125,7 @@ std::string MakeHostFile(std::size_t entities, std::uint32_t seed, HostFileCount
       w.Num(coord());
       w.Num(10);
       w.Num(0);
-      w.Text(kTexts[rng() % 6]);
+      w.Text(kTexts[rng() % 9]);
       w.End();
       made += 1;
     } else if (pick < 60) {  // circle

@@ -43,6 +43,68 @@ void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
   }
 }
 
+// Upper bounds of what a file will add to the biggest lists, from the first
+// characters of its lines: four-number lines (lines), text codes (texts) and
+// every entity code (the order list).
+struct ListHints {
+  size_t lines = 0, texts = 0, entities = 0, dims = 0, blocks = 0;
+};
+
+template <class Char>
+ListHints ScanLineStarts(const Char* p, const Char* end) {
+  ListHints h;
+  while (p < end) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    const Char* q = p;
+    while (q < end && *q != '\n') ++q;
+    // Only what can become a record counts: a four-number line has at least
+    // seven characters ("0 0 1 1"), an entity code is two letters and a
+    // separator.
+    auto code = [&](char a, char b) {
+      return q - p >= 3 && p[0] == a && p[1] == b && (p[2] == ' ' || p[2] == '\t' || p[2] == '"');
+    };
+    const Char c = p < q ? *p : Char(0);
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') {
+      if (q - p >= 7) {
+        ++h.lines;
+        ++h.entities;
+      }
+    } else if (c == 'c' && q - p >= 3 && (p[2] == ' ' || p[2] == '\t' || p[2] == '"') &&
+               (p[1] == 'h' || p[1] == 'v' || p[1] == 's' || p[1] == 'r' || p[1] == 'o' ||
+                p[1] == 'p' || p[1] == 't' || p[1] == 'k' || p[1] == 'z' || p[1] == '2')) {
+      ++h.texts;
+      ++h.entities;
+    } else if (code('B', 'L')) {
+      ++h.blocks;
+      ++h.entities;
+    } else if (code('c', 'i') || code('p', 't') || code('s', 'l') || code('s', 'c') ||
+               code('s', 'e') || code('s', 'o') || code('s', 'g')) {
+      ++h.entities;
+    } else if (c == 'm' && q - p >= 3 && p[1] == 's' && p[2] == 'g') {
+      ++h.dims;  // a dimension begins with "msg"
+    }
+    p = q + 1;
+  }
+  return h;
+}
+
+// Gives a list room for `more` records beyond its count in whole blocks, so
+// the block growth of a big file never copies the list and never holds twice
+// the room it needs.
+template <class T>
+void MakeRoom(std::vector<T>& list, Integer count, size_t more) {
+  const size_t need = (static_cast<size_t>(count) + more + 999) / 1000 * 1000;
+  if (more >= 1000 && need > list.capacity()) list.reserve(need);
+}
+
+void MakeRoomForFile(TJGdata& g, const ListHints& h) {
+  MakeRoom(g.EntLine, g.EntLineN, h.lines);
+  MakeRoom(g.EntText, g.EntTextN, h.texts);
+  MakeRoom(g.EntNo, g.EntN, h.entities);
+  MakeRoom(g.EntDim, g.EntDimN, h.dims);
+  MakeRoom(g.EntBlk, g.EntBlkN, h.blocks);
+}
+
 }  // namespace
 
 Boolean TJGdata::OpenTempFile(const String& fn) {
@@ -55,12 +117,15 @@ Boolean TJGdata::OpenTempFile(const String& fn) {
   const std::string_view all(bytes);
   if (all.starts_with("\xEF\xBB\xBF")) {
     MojiCode = true;
+    MakeRoomForFile(*this, ScanLineStarts(all.data() + 3, all.data() + all.size()));
     ForEachLineInPieces(all.substr(3), [](std::string_view b) { return Utf8ToUtf16(b); },
                         parse);
   } else if (all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF")) {
     const String text = DecodeByBom(all);
+    MakeRoomForFile(*this, ScanLineStarts(text.data(), text.data() + text.size()));
     ForEachTextLine(text, parse);
   } else {
+    MakeRoomForFile(*this, ScanLineStarts(all.data(), all.data() + all.size()));
     ForEachLineInPieces(all, [](std::string_view b) { return platform::AnsiToUtf16(b); },
                         parse);
   }
