@@ -7,6 +7,7 @@
 
 #include "app/TableImport.h"
 #include "app/TableLayout.h"
+#include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
@@ -39,12 +40,6 @@ const char kDrawHelp[] =
     "Exit codes: 0 written, 1 the output could not be written, 2 usage or input\n"
     "error (nothing written; a table of a single cell is refused).\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "q362cli draw: %s\n", message.c_str());
-  std::fputs("Try 'q362cli draw --help'.\n", stderr);
-  return 2;
-}
-
 // Splits "T,B,L,R" into four margins; each is read like the window's margin
 // edits (a text that is not a number gives 0). False unless four parts.
 bool ParseMargins(const std::string& text, TableMargins& m) {
@@ -65,61 +60,6 @@ bool ParseMargins(const std::string& text, TableMargins& m) {
   return true;
 }
 
-struct DrawOptions {
-  std::string exchange, table, out, codepage;
-  TableMargins margins;
-  bool rightAlign = false;
-  bool help = false;
-};
-
-// Returns 0 when the options are complete, else prints and returns 2.
-int ParseDrawArgs(const std::vector<std::string>& args, DrawOptions& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    std::string value;
-    bool hasValue = false;
-    const size_t eq = a.find('=');
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-      hasValue = true;
-    }
-    auto take = [&](std::string& into) {
-      if (!hasValue) {
-        if (i + 1 >= args.size()) return false;
-        value = args[++i];
-      }
-      into = value;
-      return true;
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--right-align" && !hasValue) {
-      o.rightAlign = true;
-    } else if (a == "--exchange") {
-      if (!take(o.exchange)) return Usage("--exchange needs a path");
-    } else if (a == "--table") {
-      if (!take(o.table)) return Usage("--table needs a path or -");
-    } else if (a == "--out") {
-      if (!take(o.out)) return Usage("--out needs a path");
-    } else if (a == "--ansi-codepage") {
-      if (!take(o.codepage)) return Usage("--ansi-codepage needs a name");
-    } else if (a == "--margins") {
-      std::string text;
-      if (!take(text)) return Usage("--margins needs T,B,L,R");
-      if (!ParseMargins(text, o.margins)) {
-        return Usage("--margins needs four values T,B,L,R, got '" + text + "'");
-      }
-    } else {
-      return Usage("unknown argument '" + args[i] + "'");
-    }
-  }
-  if (o.help) return 0;
-  if (o.exchange.empty()) return Usage("--exchange PATH is required");
-  if (o.table.empty()) return Usage("--table PATH is required");
-  return 0;
-}
-
 String ReadStdinAsUtf8() {
   std::string bytes((std::istreambuf_iterator<char>(std::cin)),
                     std::istreambuf_iterator<char>());
@@ -131,45 +71,61 @@ String ReadStdinAsUtf8() {
 }  // namespace
 
 int CmdDraw(const std::vector<std::string>& args) {
-  DrawOptions o;
-  if (int rc = ParseDrawArgs(args, o)) return rc;
-  if (o.help) {
+  const std::string cmd = "draw";
+  const auto parsed = cli::ParseArgs(
+      cmd, args, {{"--exchange", "--table", "--margins", "--out", "--ansi-codepage"},
+                  {"--right-align"}});
+  if (!parsed) return 2;
+  if (parsed->Has("--help")) {
     std::fputs(kDrawHelp, stdout);
     return 0;
   }
-  if (!o.codepage.empty() && !platform::SetAnsiCodePage(o.codepage)) {
-    return Usage("unknown code page '" + o.codepage + "'");
+  if (!parsed->positionals.empty()) {
+    return cli::UsageError(cmd, "unexpected argument '" + parsed->positionals[0] + "'");
   }
+  if (!parsed->Has("--exchange")) return cli::UsageError(cmd, "--exchange PATH is required");
+  if (!parsed->Has("--table")) return cli::UsageError(cmd, "--table PATH is required");
+  const std::string exchangeArg = parsed->Value("--exchange");
+  const std::string tableArg = parsed->Value("--table");
+  const std::string outArg = parsed->Value("--out", exchangeArg);
+  const auto exchangePath = cli::PathFromArg(exchangeArg);
+  const auto outPath = cli::PathFromArg(outArg);
+  if (!exchangePath || !outPath) return cli::UsageError(cmd, "a path is not valid UTF-8");
+  TableMargins margins;
+  if (parsed->Has("--margins") && !ParseMargins(parsed->Value("--margins"), margins)) {
+    return cli::UsageError(
+        cmd, "--margins needs four values T,B,L,R, got '" + parsed->Value("--margins") + "'");
+  }
+  if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
 
-  const String exchangePath = Utf8ToUtf16(o.exchange);
   TJGdata jg;
-  jg.OpenTempFile(exchangePath);
+  jg.OpenTempFile(*exchangePath);
   jg.S_Init();
 
   TableGrid grid;
-  if (o.table == "-") {
+  if (tableArg == "-") {
     LoadTableText(ReadStdinAsUtf8(), grid);
-  } else if (!LoadTableFile(Utf8ToUtf16(o.table), grid)) {
-    std::fprintf(stderr, "q362cli draw: cannot read the table file '%s'; nothing written\n",
-                 o.table.c_str());
-    return 2;
+  } else {
+    const auto tablePath = cli::PathFromArg(tableArg);
+    if (!tablePath || !LoadTableFile(*tablePath, grid)) {
+      return cli::Fail(cmd, "cannot read the table file '" + tableArg + "'; nothing written",
+                       2);
+    }
   }
   if (grid.IsSingleCell()) {
-    std::fprintf(stderr,
-                 "q362cli draw: the table '%s' has a single cell (or nothing); a table needs "
-                 "at least two cells; nothing written\n",
-                 o.table.c_str());
-    return 2;
+    return cli::Fail(cmd,
+                     "the table '" + tableArg +
+                         "' has a single cell (or nothing); a table needs at least two "
+                         "cells; nothing written",
+                     2);
   }
 
-  AddTableEntities(jg, grid, o.margins, o.rightAlign ? 1 : 0);
+  AddTableEntities(jg, grid, margins, parsed->Has("--right-align") ? 1 : 0);
   grid.Clear();  // the cell texts now live in the entity lists
   WriteTableOutput(jg);
 
-  const std::string& outName = o.out.empty() ? o.exchange : o.out;
-  if (!jg.SaveTempFile(Utf8ToUtf16(outName))) {
-    std::fprintf(stderr, "q362cli draw: cannot write '%s'\n", outName.c_str());
-    return 1;
+  if (!jg.SaveTempFile(*outPath)) {
+    return cli::Fail(cmd, "cannot write '" + outArg + "'", 1);
   }
   return 0;
 }

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/SvgPreview.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
-#include "util/TextDecode.h"
 
 namespace {
 
@@ -28,56 +28,35 @@ const char kPreviewHelp[] =
     "Exit codes: 0 written, 1 the picture could not be written, 2 usage or input\n"
     "error.\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "q362cli preview: %s\n", message.c_str());
-  std::fputs("Try 'q362cli preview --help'.\n", stderr);
-  return 2;
-}
-
 }  // namespace
 
 int CmdPreview(const std::vector<std::string>& args) {
-  std::string exchange, svg, codepage;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    std::string value;
-    bool hasValue = false;
-    const size_t eq = a.find('=');
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-      hasValue = true;
-    }
-    if (a == "--help" || a == "-h") {
-      std::fputs(kPreviewHelp, stdout);
-      return 0;
-    }
-    std::string* into = a == "--exchange" ? &exchange
-                        : a == "--svg"    ? &svg
-                        : a == "--ansi-codepage" ? &codepage
-                                                 : nullptr;
-    if (!into) return Usage("unknown argument '" + args[i] + "'");
-    if (!hasValue) {
-      if (i + 1 >= args.size()) return Usage(a + " needs a value");
-      value = args[++i];
-    }
-    *into = value;
+  const std::string cmd = "preview";
+  const auto parsed =
+      cli::ParseArgs(cmd, args, {{"--exchange", "--svg", "--ansi-codepage"}, {}});
+  if (!parsed) return 2;
+  if (parsed->Has("--help")) {
+    std::fputs(kPreviewHelp, stdout);
+    return 0;
   }
-  if (exchange.empty()) return Usage("--exchange PATH is required");
-  if (svg.empty()) return Usage("--svg PATH is required");
-  if (!codepage.empty() && !platform::SetAnsiCodePage(codepage)) {
-    return Usage("unknown code page '" + codepage + "'");
+  if (!parsed->positionals.empty()) {
+    return cli::UsageError(cmd, "unexpected argument '" + parsed->positionals[0] + "'");
   }
-  const String exchangePath = Utf8ToUtf16(exchange);
-  if (!platform::FileExists(exchangePath)) {
-    std::fprintf(stderr, "q362cli preview: no exchange file '%s'\n", exchange.c_str());
-    return 2;
+  if (!parsed->Has("--exchange")) return cli::UsageError(cmd, "--exchange PATH is required");
+  if (!parsed->Has("--svg")) return cli::UsageError(cmd, "--svg PATH is required");
+  const std::string exchangeArg = parsed->Value("--exchange");
+  const std::string svgArg = parsed->Value("--svg");
+  const auto exchangePath = cli::PathFromArg(exchangeArg);
+  const auto svgPath = cli::PathFromArg(svgArg);
+  if (!exchangePath || !svgPath) return cli::UsageError(cmd, "a path is not valid UTF-8");
+  if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
+  if (!platform::FileExists(*exchangePath)) {
+    return cli::Fail(cmd, "no exchange file '" + exchangeArg + "'", 2);
   }
   TJGdata jg;
-  jg.OpenTempFile(exchangePath);
-  if (!platform::WriteFileAtomic(Utf8ToUtf16(svg), RenderSvg(jg))) {
-    std::fprintf(stderr, "q362cli preview: cannot write '%s'\n", svg.c_str());
-    return 1;
+  jg.OpenTempFile(*exchangePath);
+  if (!platform::WriteFileAtomic(*svgPath, RenderSvg(jg))) {
+    return cli::Fail(cmd, "cannot write '" + svgArg + "'", 1);
   }
   return 0;
 }
