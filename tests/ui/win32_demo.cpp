@@ -1,8 +1,10 @@
 // A window laid out like the table tool's, to look at and drive by hand:
 // OK and Cancel print what they see, "ファイル選択" opens the open dialog,
-// "クリップボード取込" fills the grid with 100,000 rows.
+// "クリップボード取込" fills the grid with 100,000 rows of 12 columns.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "ui/Components.h"
 
@@ -116,6 +118,8 @@ struct DemoForm : TForm {
     OnClose = [this](TObject*, TCloseAction&) {
       LabelM.SetCaption(u"ファイル生成中です");
       LabelM.Repaint();
+      // Long work without the message loop: the label must show all the same.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
       Say("close left", Num(Left()));
       Say("close top", Num(Top()));
     };
@@ -135,7 +139,10 @@ struct DemoForm : TForm {
       if (OpenDialog1.Execute()) Edit1.SetText(OpenDialog1.FileName());
       Say("dialog", OpenDialog1.FileName());
     };
-    Button4.OnClick = [this](TObject*) { FillGrid(5, 100000); };
+    Button4.OnClick = [this](TObject*) {
+      FillGrid(12, 100000);
+      Say("filled", Num(StringGrid1.RowCount()));
+    };
   }
 
   static String Cell(int r, int c) {
@@ -150,7 +157,10 @@ struct DemoForm : TForm {
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c)
         cells.push_back(Cell(r, c));
+    auto start = std::chrono::steady_clock::now();
     StringGrid1.SetTable(cols, rows, std::move(cells));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Say("table ms", Num(static_cast<int>(ms.count())));
   }
 };
 

@@ -540,6 +540,10 @@ void TLabel::Repaint() {
   if (HWND h = HandleOf(*this)) {
     InvalidateRect(h, nullptr, TRUE);
     UpdateWindow(h);
+    // Under Wine what is painted reaches the screen only when the thread looks for
+    // messages; a look that finds none hands the picture over.
+    MSG msg;
+    PeekMessageW(&msg, h, WM_APP + 0x3F00, WM_APP + 0x3F00, PM_NOREMOVE);
   }
 }
 
