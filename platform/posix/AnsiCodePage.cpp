@@ -1,13 +1,21 @@
 // The ANSI code page where the system has none: a setting, converted by iconv.
-// Texts reach 60 MB, so ASCII is copied directly and only the stretches
-// between plain characters go through iconv, into one growing buffer.
+//
+// Texts reach 60 MB. ASCII is copied directly; the rest goes through iconv
+// in stretches, into one growing buffer. For long texts in a single- or
+// double-byte code page (CP932 and its kin) iconv is asked once per byte pair
+// and per character to fill lookup tables, and the text is converted through
+// those, several times faster than iconv and with the very same result.
+#include "platform/posix/AnsiCodePage.h"
+
 #include <errno.h>
 #include <iconv.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -22,6 +30,27 @@ constexpr const char* kDefaultCodePage = "CP932";
 constexpr const char* kUtf16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
+constexpr size_t kFailed = static_cast<size_t>(-1);
+// Below this many bytes or code units building the tables costs more than
+// it saves.
+constexpr size_t kTableThreshold = 256 * 1024;
+constexpr char16_t kNoChar = 0xFFFF;  // a noncharacter: no code page maps to it
+
+enum ByteKind : std::uint8_t { kInvalid, kSingle, kLead };
+
+struct DecodeTable {
+  bool built = false;
+  bool usable = false;
+  ByteKind kind[256] = {};
+  char16_t single[256] = {};
+  std::vector<char16_t> pair;  // [(lead - 0x80) * 256 + trail], kNoChar = invalid
+};
+
+struct EncodeTable {
+  bool built = false;
+  bool usable = false;
+  std::vector<std::uint16_t> code;  // per code unit: byte, or lead << 8 | trail; 0 = none
+};
 
 struct CodePage {
   iconv_t toUtf16 = kNoHandle;
@@ -30,10 +59,31 @@ struct CodePage {
   // across them, so they can be copied without iconv.
   bool asciiCompatible = false;
   bool opened = false;
+  DecodeTable decode;
+  EncodeTable encode;
 };
 
 std::mutex gMutex;
 CodePage gCodePage;
+posix::testing::AnsiPath gPath = posix::testing::AnsiPath::BySize;
+
+// One conversion of a short piece from the initial state, with the shift
+// state flushed; false when iconv refuses it. `errorCode` tells why.
+bool Convert(iconv_t cd, const void* in, size_t inSize, char* out, size_t& outSize,
+             int& errorCode) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(static_cast<const char*>(in));
+  char* dst = out;
+  size_t outLeft = outSize;
+  errorCode = 0;
+  if (iconv(cd, &src, &inSize, &dst, &outLeft) == kFailed ||
+      iconv(cd, nullptr, nullptr, &dst, &outLeft) == kFailed) {
+    errorCode = errno;
+    return false;
+  }
+  outSize = static_cast<size_t>(dst - out);
+  return true;
+}
 
 bool OpenCodePage(const char* name, CodePage& cp) {
   cp.toUtf16 = iconv_open(kUtf16, name);
@@ -46,30 +96,17 @@ bool OpenCodePage(const char* name, CodePage& cp) {
   }
   cp.asciiCompatible = true;
   for (int c = 0; c < 0x80 && cp.asciiCompatible; ++c) {
-    char byte = static_cast<char>(c);
-    char16_t unit = 0;
-    char* in = &byte;
-    size_t inLeft = 1;
-    char* out = reinterpret_cast<char*>(&unit);
-    size_t outLeft = sizeof unit;
-    iconv(cp.toUtf16, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cp.toUtf16, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) ||
-        outLeft != 0 || unit != c) {
-      cp.asciiCompatible = false;
-      break;
-    }
-    char back[8];
-    unit = static_cast<char16_t>(c);
-    in = reinterpret_cast<char*>(&unit);
-    inLeft = sizeof unit;
-    out = back;
-    outLeft = sizeof back;
-    iconv(cp.toAnsi, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cp.toAnsi, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) ||
-        iconv(cp.toAnsi, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) ||
-        out != back + 1 || back[0] != byte) {
-      cp.asciiCompatible = false;
-    }
+    const char byte = static_cast<char>(c);
+    const char16_t unit = static_cast<char16_t>(c);
+    char16_t decoded = 0;
+    char encoded[8];
+    size_t decodedSize = sizeof decoded, encodedSize = sizeof encoded;
+    int error;
+    cp.asciiCompatible =
+        Convert(cp.toUtf16, &byte, 1, reinterpret_cast<char*>(&decoded), decodedSize, error) &&
+        decodedSize == sizeof decoded && decoded == unit &&
+        Convert(cp.toAnsi, &unit, sizeof unit, encoded, encodedSize, error) &&
+        encodedSize == 1 && encoded[0] == byte;
   }
   cp.opened = true;
   return true;
@@ -90,29 +127,135 @@ CodePage& Current() {
 // such a byte always starts a character and a stretch can end before it.
 inline bool StartsCharacter(unsigned char b) { return b < 0x30; }
 
-}  // namespace
+bool UseTables(const CodePage& cp, size_t size) {
+  if (cp.toUtf16 == kNoHandle || !cp.asciiCompatible) return false;
+  switch (gPath) {
+    case posix::testing::AnsiPath::IconvOnly: return false;
+    case posix::testing::AnsiPath::TablesOnly: return true;
+    default: return size >= kTableThreshold;
+  }
+}
 
-String AnsiToUtf16(std::string_view bytes) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  CodePage& cp = Current();
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
+// Asks iconv about every byte and byte pair; the table is usable when every
+// character takes one or two bytes and gives one UTF-16 code unit.
+void BuildDecodeTable(CodePage& cp) {
+  DecodeTable& t = cp.decode;
+  t.built = true;
+  t.usable = false;
+  t.pair.assign(128 * 256, kNoChar);
+  char16_t out[4];
+  int error;
+  for (int b = 0x80; b < 0x100; ++b) {
+    const unsigned char in[2] = {static_cast<unsigned char>(b), 0};
+    size_t outSize = sizeof out;
+    if (Convert(cp.toUtf16, in, 1, reinterpret_cast<char*>(out), outSize, error)) {
+      if (outSize != sizeof(char16_t) || out[0] == kNoChar) return;
+      t.kind[b] = kSingle;
+      t.single[b] = out[0];
+      continue;
+    }
+    if (error != EINVAL) continue;  // no character starts with this byte
+    t.kind[b] = kLead;
+    // Trail bytes below 0x30 are never tried: the stretches of the iconv
+    // path end before them, so both paths treat them alike.
+    for (int trail = 0x30; trail < 0x100; ++trail) {
+      const unsigned char two[2] = {static_cast<unsigned char>(b), static_cast<unsigned char>(trail)};
+      outSize = sizeof out;
+      if (Convert(cp.toUtf16, two, 2, reinterpret_cast<char*>(out), outSize, error)) {
+        if (outSize != sizeof(char16_t) || out[0] == kNoChar) return;
+        t.pair[(b - 0x80) * 256 + trail] = out[0];
+      } else if (error == EINVAL) {
+        return;  // characters of three or more bytes: leave it to iconv
+      }
+    }
+  }
+  t.usable = true;
+}
+
+void BuildEncodeTable(CodePage& cp) {
+  EncodeTable& t = cp.encode;
+  t.built = true;
+  t.usable = false;
+  t.code.assign(0x10000, 0);
+  char out[8];
+  int error;
+  for (std::uint32_t u = 0x80; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const char16_t unit = static_cast<char16_t>(u);
+    size_t outSize = sizeof out;
+    if (!Convert(cp.toAnsi, &unit, sizeof unit, out, outSize, error)) continue;
+    if (outSize == 1 && out[0] != 0) {
+      t.code[u] = static_cast<unsigned char>(out[0]);
+    } else if (outSize == 2 && static_cast<unsigned char>(out[0]) >= 0x80) {
+      t.code[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                             static_cast<unsigned char>(out[1]));
+    } else {
+      return;  // longer forms: leave it to iconv
+    }
+  }
+  t.usable = true;
+}
+
+// ---- decoding ----
+
+// Copies plain ASCII from s[i] on; returns where it stopped.
+inline size_t CopyAscii(const unsigned char* s, size_t i, size_t n, char16_t*& d) {
+  while (n - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    for (int k = 0; k < 8; ++k) d[k] = s[i + k];
+    d += 8;
+    i += 8;
+  }
+  while (i < n && s[i] < 0x80) *d++ = s[i++];
+  return i;
+}
+
+String DecodeWithTable(const DecodeTable& t, const unsigned char* s, size_t n) {
+  String out(n, u'\0');  // one code unit per byte at most
+  char16_t* d = out.data();
+  size_t i = 0;
+  while (i < n) {
+    i = CopyAscii(s, i, n, d);
+    if (i == n) break;
+    const unsigned char b = s[i];
+    if (t.kind[b] == kSingle) {
+      *d++ = t.single[b];
+      ++i;
+      continue;
+    }
+    if (t.kind[b] == kLead && i + 1 < n) {
+      const char16_t u = t.pair[(b - 0x80) * 256 + s[i + 1]];
+      if (u != kNoChar) {
+        *d++ = u;
+        i += 2;
+        continue;
+      }
+    }
+    // An invalid or cut-off byte sequence: one replacement character for its
+    // first byte, then decoding goes on with the next byte.
+    *d++ = u'\uFFFD';
+    ++i;
+  }
+  out.resize(static_cast<size_t>(d - out.data()));
+  return out;
+}
+
+String DecodeWithIconv(const CodePage& cp, const unsigned char* s, size_t n) {
   String out;
   out.resize(n + 8);
   size_t pos = 0;
   auto ensure = [&](size_t room) {
     if (out.size() - pos < room) out.resize(out.size() + room + out.size() / 2);
   };
-
   size_t i = 0;
   while (i < n) {
     if (cp.asciiCompatible) {
       ensure(n - i);
-      char16_t* dst = out.data() + pos;
-      size_t k = i;
-      while (k < n && s[k] < 0x80) *dst++ = s[k++];
-      pos += k - i;
-      i = k;
+      char16_t* d = out.data() + pos;
+      i = CopyAscii(s, i, n, d);
+      pos = static_cast<size_t>(d - out.data());
       if (i == n) break;
     }
     size_t j = n;
@@ -135,13 +278,12 @@ String AnsiToUtf16(std::string_view bytes) {
       size_t outLeft = (out.size() - pos) * sizeof(char16_t);
       size_t r = iconv(cp.toUtf16, &in, &inLeft, &dst, &outLeft);
       pos += static_cast<size_t>(dst - start) / sizeof(char16_t);
-      if (r != static_cast<size_t>(-1)) break;
+      if (r != kFailed) break;
       if (errno == E2BIG) {
         ensure(out.size() - pos + 16);
         continue;
       }
-      // An invalid or cut-off byte sequence: one replacement character for its
-      // first byte, then decoding goes on with the next byte.
+      // As in the table: one replacement character for the first byte.
       ensure(1);
       out[pos++] = u'\uFFFD';
       ++in;
@@ -154,18 +296,48 @@ String AnsiToUtf16(std::string_view bytes) {
   return out;
 }
 
-std::string Utf16ToAnsi(const String& text) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  CodePage& cp = Current();
-  const char16_t* s = text.data();
-  const size_t n = text.size();
+// ---- encoding ----
+
+inline bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+std::string EncodeWithTable(const CodePage& cp, const char16_t* s, size_t n) {
+  const EncodeTable& t = cp.encode;
+  std::string out(n * 2, '\0');  // two bytes per code unit at most
+  char* d = out.data();
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t u = s[i];
+    if (u < 0x80) {
+      *d++ = static_cast<char>(u);
+    } else if (const std::uint16_t c = t.code[u]) {
+      if (c > 0xFF) *d++ = static_cast<char>(c >> 8);
+      *d++ = static_cast<char>(c & 0xFF);
+    } else if (IsHigh(u) && i + 1 < n && IsLow(s[i + 1])) {
+      // A character outside the table's plane: iconv decides, rarely.
+      char buf[8];
+      size_t size = sizeof buf;
+      int error;
+      if (Convert(cp.toAnsi, s + i, 2 * sizeof(char16_t), buf, size, error) && size <= 2) {
+        for (size_t k = 0; k < size; ++k) *d++ = buf[k];
+      } else {
+        *d++ = '?';
+      }
+      ++i;
+    } else {
+      *d++ = '?';  // the code page's default character
+    }
+  }
+  out.resize(static_cast<size_t>(d - out.data()));
+  return out;
+}
+
+std::string EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n) {
   std::string out;
   out.resize(n + 8);
   size_t pos = 0;
   auto ensure = [&](size_t room) {
     if (out.size() - pos < room) out.resize(out.size() + room + out.size() / 2);
   };
-
   size_t i = 0;
   while (i < n) {
     if (cp.asciiCompatible) {
@@ -185,10 +357,8 @@ std::string Utf16ToAnsi(const String& text) {
     if (cp.toAnsi == kNoHandle) {
       ensure(j - i);
       for (; i < j; ++i) {
-        bool pair = s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < j && s[i + 1] >= 0xDC00 &&
-                    s[i + 1] <= 0xDFFF;
         out[pos++] = s[i] < 0x80 ? static_cast<char>(s[i]) : '?';
-        if (pair) ++i;
+        if (IsHigh(s[i]) && i + 1 < j && IsLow(s[i + 1])) ++i;
       }
       continue;
     }
@@ -202,7 +372,7 @@ std::string Utf16ToAnsi(const String& text) {
       size_t outLeft = out.size() - pos;
       size_t r = iconv(cp.toAnsi, &in, &inLeft, &dst, &outLeft);
       pos += static_cast<size_t>(dst - start);
-      if (r != static_cast<size_t>(-1)) break;
+      if (r != kFailed) break;
       if (errno == E2BIG) {
         ensure(out.size() - pos + 16);
         continue;
@@ -210,11 +380,8 @@ std::string Utf16ToAnsi(const String& text) {
       // A character the code page cannot hold (or a lone surrogate) becomes
       // the code page's default character; a surrogate pair is one character.
       const char16_t* unit = reinterpret_cast<const char16_t*>(in);
-      size_t skip = 1;
-      if (*unit >= 0xD800 && *unit <= 0xDBFF && inLeft >= 2 * sizeof(char16_t) &&
-          unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
-        skip = 2;
-      }
+      const size_t skip =
+          IsHigh(unit[0]) && inLeft >= 2 * sizeof(char16_t) && IsLow(unit[1]) ? 2 : 1;
       ensure(1);
       out[pos++] = '?';
       in += skip * sizeof(char16_t);
@@ -233,6 +400,29 @@ std::string Utf16ToAnsi(const String& text) {
   return out;
 }
 
+}  // namespace
+
+String AnsiToUtf16(std::string_view bytes) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  CodePage& cp = Current();
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (UseTables(cp, bytes.size())) {
+    if (!cp.decode.built) BuildDecodeTable(cp);
+    if (cp.decode.usable) return DecodeWithTable(cp.decode, s, bytes.size());
+  }
+  return DecodeWithIconv(cp, s, bytes.size());
+}
+
+std::string Utf16ToAnsi(const String& text) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  CodePage& cp = Current();
+  if (UseTables(cp, text.size())) {
+    if (!cp.encode.built) BuildEncodeTable(cp);
+    if (cp.encode.usable) return EncodeWithTable(cp, text.data(), text.size());
+  }
+  return EncodeWithIconv(cp, text.data(), text.size());
+}
+
 bool SetAnsiCodePage(const std::string& iconvName) {
   if (iconvName.empty()) return false;
   CodePage fresh;
@@ -240,8 +430,15 @@ bool SetAnsiCodePage(const std::string& iconvName) {
   std::lock_guard<std::mutex> lock(gMutex);
   if (gCodePage.toUtf16 != kNoHandle) iconv_close(gCodePage.toUtf16);
   if (gCodePage.toAnsi != kNoHandle) iconv_close(gCodePage.toAnsi);
-  gCodePage = fresh;
+  gCodePage = std::move(fresh);
   return true;
 }
+
+namespace posix::testing {
+void UseAnsiPath(AnsiPath path) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gPath = path;
+}
+}  // namespace posix::testing
 
 }  // namespace platform

@@ -2,11 +2,16 @@
 // exchange file written back for the host.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "platform/Platform.h"
 #include "util/TextDecode.h"
+
+#ifndef _WIN32
+#include "platform/posix/AnsiCodePage.h"
+#endif
 
 namespace {
 
@@ -103,6 +108,45 @@ TEST(AnsiCodePage, LongMixedTextSurvivesTheRoundTrip) {
 }
 
 #ifndef _WIN32
+// Long texts go through lookup tables filled from iconv: every byte pair and
+// every character must come out as iconv itself has it.
+TEST(AnsiCodePage, TablesAgreeWithIconvEverywhere) {
+  using platform::posix::testing::AnsiPath;
+  using platform::posix::testing::UseAnsiPath;
+  for (const char* codePage : {"CP932", "CP1252", "EUC-KR", "EUC-JP"}) {
+    SCOPED_TRACE(codePage);
+    ASSERT_TRUE(platform::SetAnsiCodePage(codePage));
+    // Each sequence between ASCII neighbours, so cut-off sequences show too.
+    std::string bytes;
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+      for (int trail = 0; trail < 0x100; ++trail) {
+        bytes += 'A';
+        bytes += static_cast<char>(lead);
+        bytes += static_cast<char>(trail);
+      }
+    }
+    bytes += '\x82';  // a first byte at the very end
+    String text;
+    for (std::uint32_t u = 1; u < 0x10000; ++u) {
+      text += u'a';
+      text += static_cast<char16_t>(u);
+    }
+    text += u"\U0001F600\xD800";
+
+    UseAnsiPath(AnsiPath::IconvOnly);
+    const String decodedByIconv = platform::AnsiToUtf16(bytes);
+    const std::string encodedByIconv = platform::Utf16ToAnsi(text);
+    UseAnsiPath(AnsiPath::TablesOnly);
+    const String decodedByTable = platform::AnsiToUtf16(bytes);
+    const std::string encodedByTable = platform::Utf16ToAnsi(text);
+    UseAnsiPath(AnsiPath::BySize);
+    EXPECT_TRUE(decodedByTable == decodedByIconv);
+    EXPECT_TRUE(encodedByTable == encodedByIconv);
+    EXPECT_EQ(platform::AnsiToUtf16(bytes), decodedByIconv);  // by size: long, so tables
+  }
+  ASSERT_TRUE(platform::SetAnsiCodePage("CP932"));
+}
+
 TEST(AnsiCodePage, SettingChoosesTheCodePage) {
   EXPECT_FALSE(platform::SetAnsiCodePage("NO-SUCH-CODE-PAGE"));
   EXPECT_FALSE(platform::SetAnsiCodePage(""));
