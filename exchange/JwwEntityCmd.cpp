@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "exchange/DimText.h"
@@ -29,18 +31,23 @@ bool NoRadius(Double r) { return r <= kTol; }
 // separating space.
 constexpr std::size_t kNumChars = 24;
 
-// Starts a line with its keyword, room reserved for n numbers.
-String StartLine(const char16_t* key, std::size_t keyLen, std::size_t n,
-                 std::size_t extra = 0) {
+// One entity line: the keyword (none for a plain line) and each number after
+// one space. `extra` reserves room for what the caller appends.
+String NumberLine(std::u16string_view key, std::initializer_list<Double> values,
+                  std::size_t extra = 0) {
   String line;
-  line.reserve(keyLen + n * kNumChars + extra);
-  line.append(key, keyLen);
+  line.reserve(key.size() + values.size() * kNumChars + extra);
+  line.append(key);
+  for (Double v : values) {
+    if (!line.empty()) line += u' ';
+    line += FloatToText(v);
+  }
   return line;
 }
 
-void AppendNum(String& s, Double v) {
+void AppendInt(String& s, Integer v) {
   s += u' ';
-  s += FloatToText(v);
+  s += IntToText(v);
 }
 
 // True when s keeps something once spaces, full-width spaces and control
@@ -77,12 +84,7 @@ const char16_t* TextKeyword(Integer no) {
 void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
   // A plain line is the only entity line without a keyword.
-  String line = StartLine(u"", 0, 4);
-  line += FloatToText(x1);
-  AppendNum(line, y1);
-  AppendNum(line, x2);
-  AppendNum(line, y2);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_PLineStart() { SendMem(String(u"pl")); }
@@ -114,54 +116,28 @@ void TJGdata::S_PLineReset() {
 void TJGdata::S_PLineSet(Double px1, Double py1, Double px2, Double py2) {
   ++t_PLineN;
   t_PLine.resize(static_cast<std::size_t>(t_PLineN));
-  TJwwPLine& p = t_PLine.back();
-  p.x1 = px1;
-  p.y1 = py1;
-  p.x2 = px2;
-  p.y2 = py2;
+  t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
 }
 
-void TJGdata::S_Ten(Double x, Double y) {
-  String line = StartLine(u"pt", 2, 2);
-  AppendNum(line, x);
-  AppendNum(line, y);
-  SendMem(std::move(line));
-}
+void TJGdata::S_Ten(Double x, Double y) { SendMem(NumberLine(u"pt", {x, y})); }
 
 void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (IsZero(bai)) bai = 1.0;
-  String line = StartLine(u"pt", 2, 5);
-  AppendNum(line, x);
-  AppendNum(line, y);
-  AppendNum(line, bai);
-  AppendNum(line, ang);
-  line += u' ';
-  line += IntToText(cod);
+  String line = NumberLine(u"pt", {x, y, bai, ang}, kNumChars);
+  AppendInt(line, cod);
   SendMem(std::move(line));
 }
 
 void TJGdata::S_Circle(Double x, Double y, Double r) {
   if (NoRadius(r)) return;
-  String line = StartLine(u"ci", 2, 3);
-  AppendNum(line, x);
-  AppendNum(line, y);
-  AppendNum(line, r);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h,
                     Double ka) {
   if (NoRadius(r) || IsZero(h)) return;
-  String line = StartLine(u"ci", 2, 7);
-  AppendNum(line, x);
-  AppendNum(line, y);
-  AppendNum(line, r);
-  AppendNum(line, sa);
-  AppendNum(line, ea);
-  AppendNum(line, h);
-  AppendNum(line, ka);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
@@ -169,11 +145,7 @@ void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
   // (x2, y2) is the text's direction, so it is tested as a vector.
   if (IsZero(x2) && IsZero(y2)) return;
   if (!HasVisibleText(m)) return;
-  String line = StartLine(TextKeyword(no), 2, 4, 2 + m.size());
-  AppendNum(line, x1);
-  AppendNum(line, y1);
-  AppendNum(line, x2);
-  AppendNum(line, y2);
+  String line = NumberLine(TextKeyword(no), {x1, y1, x2, y2}, 2 + m.size());
   AppendQuotedText(line, m);
   SendMem(std::move(line));
 }
@@ -189,44 +161,22 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
   const String& text = ownText ? m : lengthText;
 
   SendMem(String(u"msg"));
-
-  String measure = StartLine(u"", 0, 4);
-  measure += FloatToText(lx1);
-  AppendNum(measure, ly1);
-  AppendNum(measure, lx2);
-  AppendNum(measure, ly2);
-  SendMem(std::move(measure));
-
-  String label = StartLine(u"cs", 2, 4, 2 + text.size());
-  AppendNum(label, tx1);
-  AppendNum(label, ty1);
-  AppendNum(label, tx2);
-  AppendNum(label, ty2);
+  SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
+  // A dimension's text is always written as kind "cs".
+  String label = NumberLine(u"cs", {tx1, ty1, tx2, ty2}, 2 + text.size());
   AppendQuotedText(label, text);
   SendMem(std::move(label));
 }
 
 void TJGdata::S_Solid2(Double x1, Double y1, Double x2, Double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  String line = StartLine(u"sl", 2, 4);
-  AppendNum(line, x1);
-  AppendNum(line, y1);
-  AppendNum(line, x2);
-  AppendNum(line, y2);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1))
     return;
-  String line = StartLine(u"sl", 2, 6);
-  AppendNum(line, x1);
-  AppendNum(line, y1);
-  AppendNum(line, x2);
-  AppendNum(line, y2);
-  AppendNum(line, x3);
-  AppendNum(line, y3);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3,
@@ -239,55 +189,7 @@ void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Do
   if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
   if (Coincide(x2, y2, x4, y4)) return;
   if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  String line = StartLine(u"sl", 2, 8);
-  AppendNum(line, x1);
-  AppendNum(line, y1);
-  AppendNum(line, x2);
-  AppendNum(line, y2);
-  AppendNum(line, x3);
-  AppendNum(line, y3);
-  AppendNum(line, x4);
-  AppendNum(line, y4);
-  SendMem(std::move(line));
-}
-
-namespace {
-
-// The line shared by the circular solids: keyword, then centre, radius,
-// h, ka, sa, da and a last value (a code or the inner radius).
-String CircularSolidLine(const char16_t* key, Double x, Double y, Double r, Double h,
-                         Double ka, Double sa, Double da) {
-  String line = StartLine(key, 2, 8);
-  AppendNum(line, x);
-  AppendNum(line, y);
-  AppendNum(line, r);
-  AppendNum(line, h);
-  AppendNum(line, ka);
-  AppendNum(line, sa);
-  AppendNum(line, da);
-  return line;
-}
-
-}  // namespace
-
-void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa,
-                       Double da, Integer cod) {
-  if (NoRadius(r) || IsZero(h)) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-  String line = CircularSolidLine(u"sc", x, y, r, h, ka, sa, da);
-  line += u' ';
-  line += IntToText(cod);
-  SendMem(std::move(line));
-}
-
-void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa,
-                       Double da, Integer cod) {
-  if (NoRadius(r) || IsZero(h)) return;
-  if (cod != 0 && cod != 100) return;
-  String line = CircularSolidLine(u"se", x, y, r, h, ka, sa, da);
-  line += u' ';
-  line += IntToText(cod);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 namespace {
@@ -300,18 +202,34 @@ bool BadRing(Double r, Double ri, Double h) {
 
 }  // namespace
 
+// The circular solids write h and ka before sa and da (the arc line has them
+// the other way round).
+void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa,
+                       Double da, Integer cod) {
+  if (NoRadius(r) || IsZero(h)) return;
+  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  String line = NumberLine(u"sc", {x, y, r, h, ka, sa, da}, kNumChars);
+  AppendInt(line, cod);
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa,
+                       Double da, Integer cod) {
+  if (NoRadius(r) || IsZero(h)) return;
+  if (cod != 0 && cod != 100) return;
+  String line = NumberLine(u"se", {x, y, r, h, ka, sa, da}, kNumChars);
+  AppendInt(line, cod);
+  SendMem(std::move(line));
+}
+
 void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Double ri) {
   if (BadRing(r, ri, h)) return;
-  String line = CircularSolidLine(u"so", x, y, r, h, ka, sa, da);
-  AppendNum(line, ri);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Double ri) {
   if (BadRing(r, ri, h)) return;
-  String line = CircularSolidLine(u"sg", x, y, r, h, ka, sa, da);
-  AppendNum(line, ri);
-  SendMem(std::move(line));
+  SendMem(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }

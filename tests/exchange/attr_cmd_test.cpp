@@ -1,51 +1,12 @@
 // Attribute lines written back to the host: each line only when its value
 // changed since the last one written, or when a must-write flag forces it.
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "exchange/JwwGaibu.h"
+#include "tests/exchange/CommandLines.h"
 #include "tests/exchange/TestAccess.h"
 
 namespace {
-
-std::string Utf8(const String& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-        s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-using Lines = std::vector<std::string>;
-
-// Every line in the output buffer, as UTF-8 so a failure prints readably.
-Lines Written(const TJGdata& g) {
-  Lines out;
-  for (Integer i = 0; i < g.t_MemN; ++i) out.push_back(Utf8(g.t_Mem[static_cast<size_t>(i)]));
-  return out;
-}
 
 // A fresh object in the state the output starts from.
 struct Fresh {
@@ -54,22 +15,8 @@ struct Fresh {
   Fresh() { g.S_Init(); }
 };
 
-struct Case {
-  const char* what;
-  std::function<void(TJGdata&)> calls;
-  Lines lines;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    Fresh f;
-    c.calls(f.g);
-    EXPECT_EQ(Written(f.g), c.lines) << c.what;
-  }
-}
-
 TEST(AttrCmd, WriteRuleAndLineFormats) {
-  RunCases({
+  RunCmdCases({
       // first call after the reset writes even the reset value
       {"col 1 twice", [](TJGdata& g) { g.S_Col(1, 0); g.S_Col(1, 0); }, {"lc1"}},
       {"ltp 1 twice", [](TJGdata& g) { g.S_Ltp(1, 0); g.S_Ltp(1, 0); }, {"lt1"}},
@@ -103,7 +50,7 @@ TEST(AttrCmd, WriteRuleAndLineFormats) {
 }
 
 TEST(AttrCmd, SolidColourFollowsLineColour) {
-  RunCases({
+  RunCmdCases({
       {"col, rgb twice, col",
        [](TJGdata& g) { g.S_Col(5, 0); g.S_SCol(255); g.S_SCol(255); g.S_Col(5, 0); },
        {"lc5", "lc10 255", "lc5"}},
@@ -174,7 +121,7 @@ TEST(AttrCmd, Width) {
 }
 
 TEST(AttrCmd, TextStyle) {
-  RunCases({
+  RunCmdCases({
       {"free size, style, free size again",
        [](TJGdata& g) {
          g.S_Mjs(0, 2.5, 2.5, 0, 1, 0);
@@ -222,7 +169,7 @@ TEST(AttrCmd, TextStyle) {
 }
 
 TEST(AttrCmd, Font) {
-  RunCases({
+  RunCmdCases({
       {"reset value is written once",
        [](TJGdata& g) { g.S_Font(u"<ＭＳ ゴシック>"); g.S_Font(u"<ＭＳ ゴシック>"); },
        {"cn\"$<ＭＳ ゴシック>"}},
@@ -241,7 +188,7 @@ TEST(AttrCmd, Font) {
 }
 
 TEST(AttrCmd, AttributeFlags) {
-  RunCases({
+  RunCmdCases({
       {"24", [](TJGdata& g) { g.S_Attr(24); }, {"z5"}},
       {"15", [](TJGdata& g) { g.S_Attr(15); }, {"z1", "z2", "z3", "z4"}},
       {"0", [](TJGdata& g) { g.S_Attr(0); }, {}},

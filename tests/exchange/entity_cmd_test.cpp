@@ -1,70 +1,17 @@
 // Entity lines written back to the host: exact line texts, and degenerate
 // entities dropped without a line.
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "exchange/DimText.h"
 #include "exchange/JwwGaibu.h"
+#include "tests/exchange/CommandLines.h"
 #include "tests/exchange/TestAccess.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-std::string Utf8(const String& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-        s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-using Lines = std::vector<std::string>;
-
-Lines Written(const TJGdata& g) {
-  Lines out;
-  for (Integer i = 0; i < g.t_MemN; ++i) out.push_back(Utf8(g.t_Mem[static_cast<size_t>(i)]));
-  return out;
-}
-
-struct Case {
-  const char* what;
-  std::function<void(TJGdata&)> calls;
-  Lines lines;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    TJGdata g;
-    g.S_Init();
-    c.calls(g);
-    EXPECT_EQ(Written(g), c.lines) << c.what;
-  }
-}
-
 TEST(EntityCmd, LinesPointsMarks) {
-  RunCases({
+  RunCmdCases({
       {"line", [](TJGdata& g) { g.S_Line(1.5, -2, 3, 1e-5); }, {"1.5 -2 3 1E-5"}},
       {"line to itself", [](TJGdata& g) { g.S_Line(0, 0, 0, 0); }, {}},
       {"line of 1e-9", [](TJGdata& g) { g.S_Line(0, 0, 0, 1e-9); }, {"0 0 0 1E-9"}},
@@ -92,7 +39,7 @@ TEST(EntityCmd, LinesPointsMarks) {
 }
 
 TEST(EntityCmd, CirclesArcs) {
-  RunCases({
+  RunCmdCases({
       {"circle", [](TJGdata& g) { g.S_Circle(1, 2, 2.5); }, {"ci 1 2 2.5"}},
       {"no radius",
        [](TJGdata& g) { g.S_Circle(1, 2, 0); g.S_Circle(1, 2, -1); g.S_Circle(1, 2, 1e-10); },
@@ -105,7 +52,7 @@ TEST(EntityCmd, CirclesArcs) {
 }
 
 TEST(EntityCmd, Texts) {
-  RunCases({
+  RunCmdCases({
       {"kinds",
        [](TJGdata& g) {
          for (Integer no : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1}) g.S_Text(no, 0, 0, 10, 0, u"A");
@@ -130,7 +77,7 @@ TEST(EntityCmd, Texts) {
 }
 
 TEST(EntityCmd, Dimensions) {
-  RunCases({
+  RunCmdCases({
       {"length text",
        [](TJGdata& g) { g.S_Dim(0, 0, 3, 4, 1, 2, 10, 0, u""); },
        {"msg", "0 0 3 4", "cs 1 2 10 0 \"5"}},
@@ -158,7 +105,7 @@ TEST(EntityCmd, DimensionLength) {
 }
 
 TEST(EntityCmd, Solids) {
-  RunCases({
+  RunCmdCases({
       {"two points", [](TJGdata& g) { g.S_Solid2(0, 0, 1, 1); g.S_Solid2(2, 2, 2, 2); }, {"sl 0 0 1 1"}},
       {"three points", [](TJGdata& g) { g.S_Solid3(0, 0, 1, 0, 0, 1); }, {"sl 0 0 1 0 0 1"}},
       {"three points, a pair coincides",
@@ -198,7 +145,7 @@ TEST(EntityCmd, QuadrilateralReductions) {
 }
 
 TEST(EntityCmd, CircularSolids) {
-  RunCases({
+  RunCmdCases({
       {"sc codes",
        [](TJGdata& g) {
          for (Integer cod : {0, 5, 100, -1, 1, 6}) g.S_SolidC(1, 2, 3, 0.5, 2, 0, 90, cod);
@@ -238,7 +185,7 @@ TEST(EntityCmd, CircularSolids) {
 }
 
 TEST(EntityCmd, Polylines) {
-  RunCases({
+  RunCmdCases({
       {"empty", [](TJGdata& g) { g.S_PLine(); }, {}},
       {"one segment has no brackets",
        [](TJGdata& g) { g.S_PLineSet(0, 0, 1, 0); g.S_PLine(); }, {"0 0 1 0"}},
