@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/TextStyle.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -115,15 +116,7 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col,
   // Mapped first: a colour taken over from the host's free size below is
   // already a host colour number.
   if (mode == 1) col = MapColNo(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  TakeHostTextStyle(*this, mjs, mw, mh, md, col);
   const Boolean sizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;

@@ -2,7 +2,6 @@
 // input (coinciding points, a missing radius, an empty text) is dropped here
 // so that no degenerate entity reaches the host.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -10,22 +9,10 @@
 
 #include "exchange/DimText.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/Tolerance.h"
 #include "util/MyFunc.h"
 
 namespace {
-
-// The host's geometric tolerance.
-constexpr Double kTol = 1e-10;
-
-// Two points coincide when both coordinates differ by less than the tolerance.
-bool Coincide(Double x1, Double y1, Double x2, Double y2) {
-  return std::fabs(x1 - x2) < kTol && std::fabs(y1 - y2) < kTol;
-}
-
-bool IsZero(Double v) { return std::fabs(v) <= kTol; }
-
-// A radius at or below the tolerance, negative ones included, is missing.
-bool NoRadius(Double r) { return r <= kTol; }
 
 // The longest number FloatToText writes ("-1.23456789012346E-308") plus its
 // separating space.
@@ -197,7 +184,7 @@ namespace {
 // The inner radius of a ring must stay inside the outer one by more than the
 // tolerance.
 bool BadRing(Double r, Double ri, Double h) {
-  return NoRadius(r) || ri <= kTol || ri >= r - kTol || IsZero(h);
+  return NoRadius(r) || ri <= kExchangeTol || ri >= r - kExchangeTol || IsZero(h);
 }
 
 }  // namespace
