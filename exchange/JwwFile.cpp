@@ -50,13 +50,22 @@ struct ListHints {
   size_t lines = 0, texts = 0, entities = 0, dims = 0, blocks = 0;
 };
 
+const char* FindLineFeed(const char* p, const char* end) {
+  const void* q = std::memchr(p, '\n', static_cast<size_t>(end - p));
+  return q ? static_cast<const char*>(q) : end;
+}
+
+const char16_t* FindLineFeed(const char16_t* p, const char16_t* end) {
+  while (p < end && *p != u'\n') ++p;
+  return p;
+}
+
 template <class Char>
 ListHints ScanLineStarts(const Char* p, const Char* end) {
   ListHints h;
   while (p < end) {
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    const Char* q = p;
-    while (q < end && *q != '\n') ++q;
+    const Char* q = FindLineFeed(p, end);
     // Only what can become a record counts: a four-number line has at least
     // seven characters ("0 0 1 1"), an entity code is two letters and a
     // separator.

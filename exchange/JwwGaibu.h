@@ -417,11 +417,11 @@ class TJGdata {
   void FillTempText(TJwwEntText& t, Integer no);
   void ReadSolidCorners(Integer a);
   void EndTempEntity();
-  // Field storage reused from line to line: the characters of all fields of
-  // the line in rd_Chars, field k from rd_Start[k] to rd_Start[k + 1].
-  String rd_Chars;
-  std::array<Integer, 401> rd_Start{};
+  // Fields of the line being read, reused from line to line: each one a view
+  // into the line, or into rd_Chars for the field that a double quote joined.
+  std::array<std::u16string_view, 400> rd_Field{};
   Integer rd_N = 0;
+  String rd_Chars;
   String rd_Num;  // one field handed to the number conversions
   // [output helpers: JwwOutput.cpp]
   void S_EntLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay);

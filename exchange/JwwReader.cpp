@@ -14,6 +14,14 @@ constexpr Integer kMaxFields = 400;
 // The "hrgb" line fills RGB[1..356]; further values are ignored.
 constexpr Integer kMaxRgb = 356;
 
+// Space, tab, double quote and equals sign: the characters that end or stop
+// the splitting of a line into fields.
+inline bool IsBreak(char16_t c) {
+  constexpr unsigned long long kBreaks =
+      (1ull << u' ') | (1ull << u'\t') | (1ull << u'"') | (1ull << u'=');
+  return c < 64 && ((kBreaks >> c) & 1u);
+}
+
 // Value of a layer group or layer character: one hexadecimal digit, else 0.
 Integer HexDigit(View f0, size_t at) {
   if (f0.size() <= at) return 0;
@@ -65,45 +73,46 @@ T& AddEntity(TJGdata& g, Integer kind, Integer& count, std::vector<T>& list) {
 void TJGdata::ParseTempLine(const String& line) { ParseTempLineView(line); }
 
 Integer TJGdata::SplitTempLine(View line) {
-  rd_Chars.clear();
+  const char16_t* const end = line.data() + line.size();
+  const char16_t* p = line.data();
+  const char16_t* start = p;  // where field i begins in the line
   Integer i = 0;
-  rd_Start[0] = 0;
-  const size_t n = line.size();
-  size_t p = 0;
-  while (p < n) {
+  for (;;) {
     // Everything up to the next space, tab, double quote or equals sign
-    // belongs to the current field.
-    size_t q = p;
-    while (q < n) {
-      const char16_t c = line[q];
-      if (c == u' ' || c == u'\t' || c == u'"' || c == u'=') break;
-      ++q;
-    }
-    rd_Chars.append(line.data() + p, q - p);
-    if (q >= n) break;
-    const char16_t c = line[q];
-    p = q + 1;
-    if (c == u'"' || c == u'=') {
-      // A double quote or an equals sign ends splitting: the rest of the line,
-      // spaces included, belongs to this field; the quote itself is dropped.
-      if (c == u'=') rd_Chars.push_back(c);
-      rd_Chars.append(line.data() + p, n - p);
+    // belongs to field i. Other characters, full-width ones and surrogate
+    // pairs included, never split.
+    while (p < end && !IsBreak(*p)) ++p;
+    if (p >= end) break;
+    if (*p == u'=') {
+      // The equals sign and the rest of the line, spaces included, are field i.
+      p = end;
       break;
     }
-    // A space or tab ends a field that has characters; runs make no empty fields.
-    if (rd_Chars.size() > static_cast<size_t>(rd_Start[i])) {
-      if (i + 1 >= kMaxFields) break;
-      ++i;
-      rd_Start[i] = static_cast<Integer>(rd_Chars.size());
+    if (*p == u'"') {
+      // The double quote is dropped and the rest of the line joins field i.
+      if (p == start) {
+        rd_Field[i] = View(p + 1, static_cast<size_t>(end - p - 1));
+      } else {
+        rd_Chars.assign(start, static_cast<size_t>(p - start));
+        rd_Chars.append(p + 1, static_cast<size_t>(end - p - 1));
+        rd_Field[i] = View(rd_Chars);
+      }
+      return i + 1;
     }
+    // A space or tab ends a field that has characters; runs make no empty fields.
+    if (p > start) {
+      rd_Field[i] = View(start, static_cast<size_t>(p - start));
+      if (i + 1 >= kMaxFields) return i + 1;
+      ++i;
+    }
+    start = ++p;
   }
-  rd_Start[i + 1] = static_cast<Integer>(rd_Chars.size());
+  rd_Field[i] = View(start, static_cast<size_t>(end - start));
   return i + 1;
 }
 
 std::u16string_view TJGdata::TempField(Integer k) const {
-  if (k < 0 || k >= rd_N) return View();
-  return View(rd_Chars.data() + rd_Start[k], static_cast<size_t>(rd_Start[k + 1] - rd_Start[k]));
+  return k >= 0 && k < rd_N ? rd_Field[k] : View();
 }
 
 Double TJGdata::TempNum(View s) {
@@ -126,146 +135,169 @@ void TJGdata::ParseTempLineView(View line) {
   const View f0 = TempField(0);
   if (a == 1 && f0.empty()) return;
 
-  // Only codes begin with these letters; every other line can only be a
-  // four-number line.
-  switch (f0.empty() ? u'\0' : f0[0]) {
-    case u'f': case u'h': case u'b': case u'l': case u'c': case u'z': case u'p':
-    case u'm': case u'#': case u's': case u'B':
-      break;
-    default:
-      if (a == 4) ReadEntityLine(46, f0, a);
-      return;
-  }
-
   auto num = [this](Integer k) { return TempNum(TempField(k)); };
   auto integer = [this](Integer k) { return TempInt(TempField(k)); };
 
-  // Drawing state.
-  if (f0.starts_with(u"file=")) {
-    ZumenFile.assign(f0.substr(5));
-    return;
-  }
-  if (f0 == u"hk" && a >= 2) {
-    Jikukaku = num(1);
-    return;
-  }
-  if (f0 == u"hs" && a >= 17) {
-    for (Integer k = 1; k <= 16; ++k) LGrpScale[k - 1] = num(k);
-    return;
-  }
-  if (f0 == u"hzs" && a >= 3) {
-    ZumenXsize = num(1);
-    ZumenYsize = num(2);
-    return;
-  }
-  if (f0 == u"hcw" && a >= 11) {
-    for (Integer k = 1; k <= 10; ++k) Mojisyu[k].W = num(k);
-    return;
-  }
-  if (f0 == u"hch" && a >= 11) {
-    for (Integer k = 1; k <= 10; ++k) Mojisyu[k].H = num(k);
-    return;
-  }
-  if (f0 == u"hcd" && a >= 11) {
-    for (Integer k = 1; k <= 10; ++k) Mojisyu[k].D = num(k);
-    return;
-  }
-  if (f0 == u"hcc" && a >= 11) {
-    for (Integer k = 1; k <= 10; ++k) Mojisyu[k].C = integer(k);
-    return;
-  }
-  if (f0 == u"bz") {
-    Zusun = true;
-    return;
-  }
-  if (f0 == u"hn" && a >= 5) {
-    AreaX1 = num(1);
-    AreaY1 = num(2);
-    AreaX2 = num(3);
-    AreaY2 = num(4);
-    return;
-  }
-  if (f0 == u"hrgb" && a >= 9) {
-    const Integer last = a - 1 < kMaxRgb ? a - 1 : kMaxRgb;
-    for (Integer k = 1; k <= last; ++k) RGB[k] = integer(k);
-    return;
-  }
-  const bool groupName = f0.starts_with(u"lgn");
-  if (groupName || f0.starts_with(u"lyn")) {
-    // The name is the rest of the code field and every further field, one
-    // space between them.
-    String name(f0.substr(3));
-    for (Integer k = 1; k < a; ++k) {
-      name.push_back(u' ');
-      name.append(TempField(k));
-    }
-    if (groupName) {
-      if (w_LGrp >= 0 && w_LGrp < 16) LGrpName[w_LGrp] = std::move(name);
-    } else {
-      const Integer ix = w_LGrp * 16 + w_Lay;
-      if (w_LGrp >= 0 && w_LGrp < 16 && w_Lay >= 0 && w_Lay < 16) LayName[ix] = std::move(name);
-    }
-    return;
-  }
+  // The codes are tested in a fixed order; codes with different first
+  // letters never match the same field, so the letter picks the group and
+  // the order holds within it. A line that no code takes is a line of kind 1
+  // when it has exactly four fields.
+  switch (f0.empty() ? u'\0' : f0[0]) {
+    case u'f':
+      if (f0.starts_with(u"file=")) {
+        ZumenFile.assign(f0.substr(5));
+        return;
+      }
+      break;
 
-  // Running attributes.
-  if (f0.starts_with(u"lg") || f0.starts_with(u"ly") || f0.starts_with(u"lc") ||
-      f0.starts_with(u"lt") || f0.starts_with(u"lw") || f0.starts_with(u"cn") ||
-      f0.starts_with(u"cc") || f0.starts_with(u"pn")) {
-    ReadHostAttrLine(f0, a);
-    w_CrvFl = false;
-    return;
-  }
-  if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
-    w_Attr |= 1 << (f0[1] - u'1');
-    return;
-  }
+    case u'h':  // drawing state and picked points
+      if (f0 == u"hk" && a >= 2) {
+        Jikukaku = num(1);
+        return;
+      }
+      if (f0 == u"hs" && a >= 17) {
+        for (Integer k = 1; k <= 16; ++k) LGrpScale[k - 1] = num(k);
+        return;
+      }
+      if (f0 == u"hzs" && a >= 3) {
+        ZumenXsize = num(1);
+        ZumenYsize = num(2);
+        return;
+      }
+      if (f0 == u"hcw" && a >= 11) {
+        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].W = num(k);
+        return;
+      }
+      if (f0 == u"hch" && a >= 11) {
+        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].H = num(k);
+        return;
+      }
+      if (f0 == u"hcd" && a >= 11) {
+        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].D = num(k);
+        return;
+      }
+      if (f0 == u"hcc" && a >= 11) {
+        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].C = integer(k);
+        return;
+      }
+      if (f0 == u"hn" && a >= 5) {
+        AreaX1 = num(1);
+        AreaY1 = num(2);
+        AreaX2 = num(3);
+        AreaY2 = num(4);
+        return;
+      }
+      if (f0 == u"hrgb" && a >= 9) {
+        const Integer last = a - 1 < kMaxRgb ? a - 1 : kMaxRgb;
+        for (Integer k = 1; k <= last; ++k) RGB[k] = integer(k);
+        return;
+      }
+      if (f0.starts_with(u"hp") && a >= 3) return ReadPickedPoint(f0);
+      if (f0.starts_with(u"hhp")) return ReadPointNumber(f0);
+      break;
 
-  // Curves and dimensions.
-  if (f0 == u"pl") {
-    ++w_CrvNo;
-    w_CrvFl = true;
-    w_DimFl = false;
-    return;
-  }
-  if (f0 == u"msg") {
-    w_DimFl = true;
-    w_CrvFl = false;
-    return;
-  }
-  if (f0 == u"#") {
-    w_CrvFl = false;
-    w_DimFl = false;
-    return;
-  }
+    case u'b':
+      if (f0 == u"bz") {
+        Zusun = true;
+        return;
+      }
+      break;
 
-  // Picked points.
-  if (f0.starts_with(u"hp") && a >= 3) {
-    ReadPickedPoint(f0);
-    return;
-  }
-  if (f0.starts_with(u"hhp")) {
-    ReadPointNumber(f0);
-    return;
-  }
+    case u'l':  // names, then layer group, layer, colour, line type, width
+      if (f0.starts_with(u"lgn") || f0.starts_with(u"lyn")) {
+        // The name is the rest of the code field and every further field,
+        // one space between them.
+        String name(f0.substr(3));
+        for (Integer k = 1; k < a; ++k) {
+          name.push_back(u' ');
+          name.append(TempField(k));
+        }
+        if (w_LGrp < 0 || w_LGrp > 15) return;
+        if (f0[1] == u'g') {
+          LGrpName[w_LGrp] = std::move(name);
+        } else if (w_Lay >= 0 && w_Lay <= 15) {
+          LayName[w_LGrp * 16 + w_Lay] = std::move(name);
+        }
+        return;
+      }
+      if (f0.starts_with(u"lg") || f0.starts_with(u"ly") || f0.starts_with(u"lc") ||
+          f0.starts_with(u"lt") || f0.starts_with(u"lw")) {
+        ReadHostAttrLine(f0, a);
+        w_CrvFl = false;  // an attribute line ends a curve
+        return;
+      }
+      break;
 
-  // Entities.
-  if (f0 == u"ci" && a == 4) return ReadEntityLine(33, f0, a);
-  if (f0 == u"ci" && a >= 8) return ReadEntityLine(34, f0, a);
-  if (a >= 6) {
-    const Integer no = TextCodeNo(f0);
-    if (no >= 0) return ReadTextLine(no, f0);
+    case u'c':  // font, text style, anchor, circles and arcs, texts
+      if (f0.starts_with(u"cn") || f0.starts_with(u"cc")) {
+        ReadHostAttrLine(f0, a);
+        w_CrvFl = false;
+        return;
+      }
+      if (f0 == u"ci" && a == 4) return ReadEntityLine(33, f0, a);
+      if (f0 == u"ci" && a >= 8) return ReadEntityLine(34, f0, a);
+      if (a >= 6) {
+        const Integer no = TextCodeNo(f0);
+        if (no >= 0) return ReadTextLine(no, f0);
+      }
+      break;
+
+    case u'z':
+      if (f0.size() == 2 && f0[1] >= u'1' && f0[1] <= u'5') {
+        w_Attr |= 1 << (f0[1] - u'1');  // one flag bit, for the next entity
+        return;
+      }
+      break;
+
+    case u'p':  // point colour, curve, points and marks
+      if (f0.starts_with(u"pn")) {
+        ReadHostAttrLine(f0, a);
+        w_CrvFl = false;
+        return;
+      }
+      if (f0 == u"pl") {
+        ++w_CrvNo;
+        w_CrvFl = true;
+        w_DimFl = false;
+        return;
+      }
+      if (f0 == u"pt" && a == 3) return ReadEntityLine(36, f0, a);
+      if (f0 == u"pt" && a >= 6) return ReadEntityLine(37, f0, a);
+      break;
+
+    case u'm':
+      if (f0 == u"msg") {
+        w_DimFl = true;
+        w_CrvFl = false;
+        return;
+      }
+      break;
+
+    case u'#':
+      if (f0.size() == 1) {
+        w_CrvFl = false;
+        w_DimFl = false;
+        return;
+      }
+      break;
+
+    case u'B':
+      if (f0 == u"BL" && a >= 4) return ReadEntityLine(38, f0, a);
+      break;
+
+    case u's':  // solids
+      if (f0 == u"sl" && a == 5) return ReadEntityLine(39, f0, a);
+      if (f0 == u"sl" && (a == 7 || a >= 9)) return ReadSolidCorners(a);
+      if (f0 == u"sc" && a >= 9) return ReadEntityLine(42, f0, a);
+      if (f0 == u"se" && a >= 9) return ReadEntityLine(43, f0, a);
+      if (f0 == u"so" && a >= 9) return ReadEntityLine(44, f0, a);
+      if (f0 == u"sg" && a >= 9) return ReadEntityLine(45, f0, a);
+      break;
+
+    default:
+      break;
   }
-  if (f0 == u"pt" && a == 3) return ReadEntityLine(36, f0, a);
-  if (f0 == u"pt" && a >= 6) return ReadEntityLine(37, f0, a);
-  if (f0 == u"BL" && a >= 4) return ReadEntityLine(38, f0, a);
-  if (f0 == u"sl" && a == 5) return ReadEntityLine(39, f0, a);
-  if (f0 == u"sl" && (a == 7 || a >= 9)) return ReadSolidCorners(a);
-  if (f0 == u"sc" && a >= 9) return ReadEntityLine(42, f0, a);
-  if (f0 == u"se" && a >= 9) return ReadEntityLine(43, f0, a);
-  if (f0 == u"so" && a >= 9) return ReadEntityLine(44, f0, a);
-  if (f0 == u"sg" && a >= 9) return ReadEntityLine(45, f0, a);
-  if (a == 4) return ReadEntityLine(46, f0, a);
+  if (a == 4) ReadEntityLine(46, f0, a);
 }
 
 void TJGdata::ReadHostAttrLine(View f0, Integer a) {
