@@ -1,6 +1,8 @@
 #include "app/TableImport.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "platform/Platform.h"
@@ -87,37 +89,47 @@ void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid) {
 // ---- reading ----
 
 namespace {
-bool ReadAndDecode(const String& path, String& text) {
+TableFileStatus ReadAndDecode(const String& path, String& text) {
+  // Refuse an oversized file before reading it; the size read afterwards is
+  // checked again in case the file grew meanwhile.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(std::filesystem::path(path), ec);
+  if (!ec && size > kTableMaxFileBytes) return TableFileStatus::TooLarge;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) return false;
+  if (!platform::ReadWholeFile(path, bytes)) return TableFileStatus::Unreadable;
+  if (bytes.size() > kTableMaxFileBytes) return TableFileStatus::TooLarge;
   text = DecodeByBom(bytes);
-  return true;
+  return TableFileStatus::Ok;
 }
 }  // namespace
 
 std::vector<String> ReadTableFileLines(const String& path, bool* ok) {
   String text;
-  const bool read = ReadAndDecode(path, text);
+  const bool read = ReadAndDecode(path, text) == TableFileStatus::Ok;
   if (ok) *ok = read;
   if (!read) return {};
   return SplitTextLines(text, kTableMaxLineLength);
 }
 
 std::vector<String> SplitClipboardText(const String& text) {
+  if (text.size() > kTableMaxTextLength) return {};
   return SplitTextLines(text, kTableMaxLineLength);
 }
 
-void LoadTableText(const String& text, TableGrid& grid) {
+bool LoadTableText(const String& text, TableGrid& grid) {
   TableGridBuilder builder(grid);
+  if (text.size() > kTableMaxTextLength) return false;
   ForEachTextLine(text, [&](std::u16string_view line) { builder.AddLine(CutLine(line)); });
+  return true;
 }
 
-bool LoadTableFile(const String& path, TableGrid& grid) {
+TableFileStatus LoadTableFile(const String& path, TableGrid& grid) {
   String text;
-  if (!ReadAndDecode(path, text)) {
+  const TableFileStatus status = ReadAndDecode(path, text);
+  if (status != TableFileStatus::Ok) {
     grid.Clear();
-    return false;
+    return status;
   }
   LoadTableText(text, grid);
-  return true;
+  return TableFileStatus::Ok;
 }

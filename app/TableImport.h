@@ -14,6 +14,11 @@
 constexpr size_t kTableMaxLineLength = 4096;
 // Cells kept from one line; further fields of a longer line are not stored.
 constexpr Integer kTableMaxCellsPerLine = 200;
+// Largest table text taken in: a file of more bytes, or clipboard text of more
+// code units, is too large to import and leaves the table empty (one cell),
+// so a wrong file cannot exhaust the memory.
+constexpr size_t kTableMaxFileBytes = size_t{64} << 20;
+constexpr size_t kTableMaxTextLength = size_t{64} << 20;
 
 // The imported table: ColCount × RowCount cells, both at least 1. Cells are
 // stored row by row, only as many per row as the line had; every other cell
@@ -64,16 +69,20 @@ class TableGridBuilder {
 // Reads a table file: the whole file, decoded by its byte-order mark (ANSI
 // code page without one); a NUL ends the text; CR LF, CR and LF end lines; a
 // final break gives no empty line; lines are cut to 4096 code units.
-// *ok (when given) is false when the file cannot be read; the result is then
-// empty.
+// *ok (when given) is false when the file cannot be read or is larger than
+// kTableMaxFileBytes; the result is then empty.
 std::vector<String> ReadTableFileLines(const String& path, bool* ok);
 
 // Splits clipboard text into lines by the same rules (NUL ends the text, any
 // of CR LF, CR, LF ends a line, no empty last line, 4096 code units a line).
+// Text longer than kTableMaxTextLength gives no lines.
 std::vector<String> SplitClipboardText(const String& text);
 
-// Reads a table file straight into the grid without keeping its lines; false
-// when the file cannot be read (the grid is then the single empty cell).
-bool LoadTableFile(const String& path, TableGrid& grid);
-// Fills the grid from clipboard-style text (the same rules as above).
-void LoadTableText(const String& text, TableGrid& grid);
+enum class TableFileStatus { Ok, Unreadable, TooLarge };
+
+// Reads a table file straight into the grid without keeping its lines. When
+// the file cannot be read or is too large the grid is the single empty cell.
+TableFileStatus LoadTableFile(const String& path, TableGrid& grid);
+// Fills the grid from clipboard-style text (the same rules as above); false,
+// with the single empty cell, when the text is too large.
+bool LoadTableText(const String& text, TableGrid& grid);

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   jg.OpenTempFile(Utf8ToUtf16(exchangePath.string()));
   jg.S_Init();
   TableGrid grid;
-  if (!LoadTableFile(Utf8ToUtf16(tablePath.string()), grid)) {
+  if (LoadTableFile(Utf8ToUtf16(tablePath.string()), grid) != TableFileStatus::Ok) {
     std::fprintf(stderr, "cannot read %s\n", tablePath.string().c_str());
     return 1;
   }

@@ -2,7 +2,6 @@
 // window: read the exchange file, import the table, lay it out, write back.
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/TableImport.h"
@@ -61,8 +60,15 @@ bool ParseMargins(const std::string& text, TableMargins& m) {
 }
 
 String ReadStdinAsUtf8() {
-  std::string bytes((std::istreambuf_iterator<char>(std::cin)),
-                    std::istreambuf_iterator<char>());
+  // Reads at most one byte past the limit, so that an endless input is
+  // refused instead of filling the memory.
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() <= kTableMaxFileBytes &&
+         std::cin.read(buffer, sizeof buffer).gcount() > 0) {
+    bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
+  }
+  if (bytes.size() > kTableMaxFileBytes) return String(kTableMaxTextLength + 1, u' ');
   // A UTF-8 byte-order mark at the start is not part of the table.
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
   return Utf8ToUtf16(bytes);
@@ -103,11 +109,17 @@ int CmdDraw(const std::vector<std::string>& args) {
   jg.S_Init();
 
   TableGrid grid;
+  const std::string tooLarge = "the table '" + tableArg + "' is larger than " +
+                               std::to_string(kTableMaxFileBytes >> 20) +
+                               " MiB; nothing written";
   if (tableArg == "-") {
-    LoadTableText(ReadStdinAsUtf8(), grid);
+    if (!LoadTableText(ReadStdinAsUtf8(), grid)) return cli::Fail(cmd, tooLarge, 2);
   } else {
     const auto tablePath = cli::PathFromArg(tableArg);
-    if (!tablePath || !LoadTableFile(*tablePath, grid)) {
+    const TableFileStatus status =
+        tablePath ? LoadTableFile(*tablePath, grid) : TableFileStatus::Unreadable;
+    if (status == TableFileStatus::TooLarge) return cli::Fail(cmd, tooLarge, 2);
+    if (status != TableFileStatus::Ok) {
       return cli::Fail(cmd, "cannot read the table file '" + tableArg + "'; nothing written",
                        2);
     }

@@ -187,9 +187,11 @@ TEST_F(TableFile, MissingFileReadsNothing) {
   EXPECT_FALSE(ok);
   TableGrid grid;
   MemoToGridLines({u"a,b"}, grid);
-  EXPECT_FALSE(LoadTableFile(Utf8ToUtf16((dir_ / "none.csv").string()), grid));
+  EXPECT_EQ(LoadTableFile(Utf8ToUtf16((dir_ / "none.csv").string()), grid),
+            TableFileStatus::Unreadable);
   EXPECT_TRUE(grid.IsSingleCell());
-  EXPECT_FALSE(LoadTableFile(Utf8ToUtf16(dir_.string()), grid));  // a directory
+  EXPECT_NE(LoadTableFile(Utf8ToUtf16(dir_.string()), grid),  // a directory
+            TableFileStatus::Ok);
 }
 
 TEST_F(TableFile, LoadTableFileMatchesLinesThenGrid) {
@@ -198,7 +200,7 @@ TEST_F(TableFile, LoadTableFileMatchesLinesThenGrid) {
       std::string(5000, 'z') + ",w\n";
   const String path = Write("t.csv", bytes);
   TableGrid direct, viaLines;
-  ASSERT_TRUE(LoadTableFile(path, direct));
+  ASSERT_EQ(LoadTableFile(path, direct), TableFileStatus::Ok);
   MemoToGridLines(ReadTableFileLines(path, nullptr), viaLines);
   EXPECT_EQ(Show(GridRows(direct)), Show(GridRows(viaLines)));
   EXPECT_EQ(direct.RowCount, 4);
@@ -216,10 +218,36 @@ TEST_F(TableFile, BinaryFileGivesSomeGridWithoutCrash) {
     bytes += static_cast<char>(((x >> 16) & 0xFF) | 1);  // no NUL: read it all
   }
   TableGrid grid;
-  ASSERT_TRUE(LoadTableFile(Write("bin.dat", bytes), grid));
+  ASSERT_EQ(LoadTableFile(Write("bin.dat", bytes), grid), TableFileStatus::Ok);
   EXPECT_GE(grid.ColCount, 1);
   EXPECT_LE(grid.ColCount, kTableMaxCellsPerLine);
   for (Integer r = 0; r < grid.RowCount; ++r) EXPECT_LE(grid.StoredCells(r), grid.ColCount);
+}
+
+TEST_F(TableFile, OversizedFileIsRefusedUnread) {
+  // Sparse files: only their size matters, nothing of them is read.
+  for (const std::uintmax_t size : {std::uintmax_t{kTableMaxFileBytes} + 1,
+                                    std::uintmax_t{200} << 20}) {
+    const auto path = dir_ / "huge.csv";
+    std::ofstream(path, std::ios::binary) << "a,b\r\n";
+    std::filesystem::resize_file(path, size);
+    TableGrid grid;
+    MemoToGridLines({u"a,b"}, grid);
+    EXPECT_EQ(LoadTableFile(Utf8ToUtf16(path.string()), grid), TableFileStatus::TooLarge);
+    EXPECT_TRUE(grid.IsSingleCell());
+    bool ok = true;
+    EXPECT_TRUE(ReadTableFileLines(Utf8ToUtf16(path.string()), &ok).empty());
+    EXPECT_FALSE(ok);
+  }
+}
+
+TEST(TableClipboard, OversizedTextGivesNoLines) {
+  const String text(kTableMaxTextLength + 1, u'a');
+  EXPECT_TRUE(SplitClipboardText(text).empty());
+  TableGrid grid;
+  MemoToGridLines({u"a,b"}, grid);
+  EXPECT_FALSE(LoadTableText(text, grid));
+  EXPECT_TRUE(grid.IsSingleCell());
 }
 
 TEST(TableClipboard, LoneBreaksEndLines) {
