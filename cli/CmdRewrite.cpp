@@ -35,6 +35,18 @@ const char kGatherNote[] =
     "\nLines of the host's polylines are gathered after all other entities, one\n"
     "block per polyline.";
 
+// A fresh exchange object that is never destroyed by this run. The object of
+// a big drawing holds millions of small texts; freeing them one by one takes
+// about a fifth of a rewrite, and the process ends right after. The pointer
+// stays reachable, so leak checkers do not count it; a second call in the same
+// process frees the first object.
+TJGdata& FreshExchangeObject() {
+  static TJGdata* kept = nullptr;
+  delete kept;
+  kept = new TJGdata;
+  return *kept;
+}
+
 }  // namespace
 
 int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines) {
@@ -59,7 +71,7 @@ int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines) {
   const auto out = cli::PathFromArg(outArg);
   if (!out || outArg.empty()) return cli::UsageError(cmd, "--out needs a valid path");
 
-  TJGdata jg;
+  TJGdata& jg = FreshExchangeObject();
   // A missing exchange file is an empty drawing; one that exists but cannot be
   // read is not, and writing "hq" over it would lose the host's drawing.
   if (!jg.OpenTempFile(*exchange) && platform::FileExists(*exchange))

@@ -1,0 +1,139 @@
+// q362cli rewrite end to end on a big host exchange file.
+//
+//   rewrite_bench [entities] [--cli PATH] [--keep DIR] [--polylines]
+//
+// The q362cli binary runs as a child process, as a script would run it; its
+// wall time and peak resident memory (from wait4) are measured, best of three.
+// Next to it, in the same run: a plain copy of the same bytes (read whole,
+// write in one piece), the floor that any rewrite stands on.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/HostFileGen.h"
+#include "platform/Platform.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Seconds(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct ChildRun {
+  int rc = -1;
+  double seconds = 0;
+  double peakMB = 0;
+  double cpuSeconds = 0;  // user + system: what the run costs without other load
+};
+
+ChildRun RunChild(const std::vector<std::string>& argv) {
+  std::vector<char*> av;
+  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
+  av.push_back(nullptr);
+  ChildRun r;
+  const auto t0 = Clock::now();
+  pid_t pid;
+  if (posix_spawn(&pid, av[0], nullptr, nullptr, av.data(), environ) != 0) return r;
+  int st = 0;
+  rusage ru{};
+  wait4(pid, &st, 0, &ru);
+  r.seconds = Seconds(t0);
+  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.peakMB = ru.ru_maxrss / 1024.0;  // kilobytes on Linux
+  r.cpuSeconds = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec +
+                 ru.ru_stime.tv_usec / 1e6;
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t entities = 1'000'000;
+  std::string cli = Q362CLI_PATH, keep;
+  bool polylines = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc) {
+      cli = argv[++i];
+    } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (std::strcmp(argv[i], "--polylines") == 0) {
+      polylines = true;
+    } else if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf("usage: %s [entities] [--cli PATH] [--keep DIR] [--polylines]\n", argv[0]);
+      return 0;
+    } else {
+      entities = std::strtoull(argv[i], nullptr, 10);
+    }
+  }
+
+  const fs::path dir = keep.empty()
+                           ? fs::temp_directory_path() / ("q362_rewrite_" + std::to_string(getpid()))
+                           : fs::path(keep);
+  fs::create_directories(dir);
+  const fs::path host = dir / "JWC_TEMP.TXT", out = dir / "out.txt", copy = dir / "copy.txt";
+
+  bench::HostFileCounts counts;
+  {
+    const std::string bytes = bench::MakeHostFile(entities, 362, &counts);
+    std::ofstream(host, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const double mb = static_cast<double>(fs::file_size(host)) / (1024.0 * 1024.0);
+  std::printf("host file: %.1f MB, %zu lines, %zu entities\n", mb, counts.lines,
+              counts.entities);
+
+  // The floor: read the bytes whole and write them in one piece, in-process.
+  double copyBest = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const auto t0 = Clock::now();
+    std::string bytes;
+    if (!platform::ReadWholeFile(host.u16string(), bytes) ||
+        !platform::WriteFileAtomic(copy.u16string(), bytes)) {
+      std::fprintf(stderr, "plain copy failed\n");
+      return 1;
+    }
+    copyBest = std::min(copyBest, Seconds(t0));
+  }
+  std::printf("plain copy (read whole + atomic write): %.3f s, %.0f MB/s\n", copyBest,
+              mb / copyBest);
+
+  const std::string cmd = polylines ? "rewritep" : "rewrite";
+  ChildRun best;
+  best.seconds = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const ChildRun r =
+        RunChild({cli, cmd, "--exchange", host.string(), "--out", out.string()});
+    if (r.rc != 0) {
+      std::fprintf(stderr, "q362cli %s failed with %d\n", cmd.c_str(), r.rc);
+      return 1;
+    }
+    if (r.seconds < best.seconds) best = r;
+  }
+  const double outMB = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
+  std::printf("q362cli %s (child process): %.3f s, %.0f MB/s of host file (%.1f MB written)\n",
+              cmd.c_str(), best.seconds, mb / best.seconds, outMB);
+  std::printf("  CPU time %.3f s (user + system), %.0f MB/s of CPU time\n", best.cpuSeconds,
+              mb / best.cpuSeconds);
+  std::printf("  peak memory %.1f MB: %.2f x the file size\n", best.peakMB, best.peakMB / mb);
+  std::printf("  %.1f x the time of the plain copy\n", best.seconds / copyBest);
+  std::printf("goals: 100 MB/s or more %s; peak at most 3x the file %s\n",
+              mb / best.seconds >= 100 ? "met" : "MISSED",
+              best.peakMB <= 3 * mb ? "met" : "MISSED");
+  if (keep.empty()) fs::remove_all(dir);
+  return 0;
+}
