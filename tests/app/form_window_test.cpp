@@ -267,7 +267,7 @@ TEST_F(Window, FailedSettingsWriteLeavesNoFile) {
 }
 
 TEST_F(Window, ImportByFile) {
-  const fs::path table = dir_ / "sub" / "表.csv";
+  const fs::path table = dir_ / "sub" / fs::path(u"表.csv");
   fs::create_directories(table.parent_path());
   Put(table, "\xEF\xBB\xBF" "a,b\r\n1,2,3\r\n");
   TForm1 f(Exe().u16string());
