@@ -24,7 +24,7 @@ TEST(HalfWidthCount, Table) {
       {u"1\u30421", 4},            // 1あ1
       {u"\uFF71\uFF72", 2},        // ｱｲ, half-width katakana
       {kOutsideBmp, 2},            // a surrogate pair is one full-width character
-      {u"a" + kOutsideBmp + u"b", 4},
+      {u"a\U00020B9Fb", 4},
       {u"\t", 2},
       {u"\xD840", 2},                // a lone high surrogate
       {u"\xDC00", 2},                // a lone low surrogate
@@ -189,7 +189,10 @@ TEST(SplitCommaText, NeverStoresPastCapacity) {
 
   // 300 fields into the table import's 200 cells.
   String line;
-  for (int i = 0; i < 300; ++i) line += (i ? u"," : u"") + IntToText(i);
+  for (int i = 0; i < 300; ++i) {
+    if (i > 0) line += u',';
+    line += IntToText(i);
+  }
   std::vector<String> table(201, u"untouched");
   EXPECT_EQ(SplitCommaText(line, table.data(), 200), 200);
   EXPECT_EQ(table[199], u"199");
