@@ -124,7 +124,9 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
   std::string temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-    temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    // A short name of its own, so a long target name cannot make it too long.
+    temp = DirectoryOf(target) + "/~q362-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + ".tmp";
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (raw < 0 && errno != EEXIST && errno != EINTR) return false;
   }

@@ -96,11 +96,16 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
   String temp;
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-    std::string suffix = std::to_string(::GetCurrentProcessId());
-    suffix += '-';
-    suffix += std::to_string(counter++);
-    suffix += ".tmp";
-    temp = path + u'.' + String(suffix.begin(), suffix.end());
+    // A short name of its own beside the target ("C:name" included), so a
+    // long target name cannot push it past the path limit.
+    std::string name = "~q362-";
+    name += std::to_string(::GetCurrentProcessId());
+    name += '-';
+    name += std::to_string(counter++);
+    name += ".tmp";
+    const size_t cut = path.find_last_of(u"\\/:");
+    temp = cut == String::npos ? String() : path.substr(0, cut + 1);
+    temp.append(name.begin(), name.end());
     raw = ::CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
     if (raw == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS &&

@@ -111,6 +111,17 @@ TEST_F(AtomicWrite, FailsCleanlyWhereNoFileCanBe) {
   EXPECT_EQ(Listing(), std::vector<std::string>{"sub"});
 }
 
+#ifndef _WIN32
+// The longest name the file system allows (255 bytes) still gets replaced.
+TEST_F(AtomicWrite, LongestFileName) {
+  const String target = Path(std::string(255, 'n'));
+  ASSERT_TRUE(platform::WriteFileAtomic(target, "one"));
+  ASSERT_TRUE(platform::WriteFileAtomic(target, "two"));
+  EXPECT_EQ(Get(target), "two");
+  EXPECT_EQ(Listing().size(), 1u);
+}
+#endif
+
 TEST_F(FileQueries, ReadExistsDelete) {
   const String file = Path("table.csv");
   const String dir = Path("folder");
