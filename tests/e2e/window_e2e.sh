@@ -126,7 +126,7 @@ start_app() {
   (cd / && exec wine "$dir/q362.exe") >"$runs/$current.log" 2>&1 &
   app_pid=$!
   win=$(wait_window '^q362' 90) || fail "the window did not appear"
-  sleep 0.5
+  sleep 1.5  # mapped is not yet painted and taking input
 }
 click() {  # x y, client coordinates of the main window
   xdotool mousemove --window "$win" "$1" "$2" click 1
