@@ -2,8 +2,8 @@
 # Drives the real q362.exe under Wine on a virtual X screen, the way a user
 # does, and checks what it leaves beside itself:
 #   1. table from the clipboard, margins typed, Enter (OK)
-#   2. table through the open dialog, right-align ticked, Enter (OK)
-#   3. Esc: the exchange file stays as the host wrote it
+#   2. table through the open dialog, right-align ticked, Alt+Y (OK)
+#   3. Esc, 4. Alt+F4: the exchange file stays as the host wrote it
 # After OK the exchange file must equal, byte for byte, what q362cli draws
 # from the same host file, table and settings.
 #
@@ -142,6 +142,13 @@ key() {
   xdotool windowfocus "$win" 2>/dev/null
   xdotool key --clearmodifiers "$@"
 }
+# Owns the X clipboard with the file's text (UTF-8) until replaced.
+put_clipboard() {  # file
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  xclip -selection clipboard -quiet -i "$1" </dev/null >/dev/null 2>&1 &
+  clip_pid=$!
+  sleep 0.3
+}
 # What q362cli writes for the same host file, table and settings.
 expected() {  # table-file out [q362cli draw options...]
   local table=$1 out=$2
@@ -179,12 +186,10 @@ checkbox1=(16 272)  # 数値を右寄せにする
 prepare clipboard
 table="$dir/table.txt"
 printf '品名,数量,単価\n"ボルト M8",120,35.5\nナット,80,12\n\n座金\t200\t4\n' >"$table"
-xclip -selection clipboard -quiet -i <"$table" >/dev/null 2>&1 &
-clip_pid=$!
+put_clipboard "$table"
 # The same text for q362cli, marked as UTF-8 (without a mark it reads Shift_JIS).
 { printf '\xEF\xBB\xBF'; cat "$table"; } >"$dir/table-utf8.txt"
 table="$dir/table-utf8.txt"
-sleep 0.3
 start_app
 log "window $win is up"
 click "${button4[@]}"
@@ -195,8 +200,6 @@ set_edit "${edit5[@]}" 1
 screenshot "$work/clipboard-import.png"
 key Return
 wait_exit 60 || fail "Enter did not close the window"
-kill "$clip_pid" 2>/dev/null
-clip_pid=""
 cmp -s "$dir/JWC_TEMP.TXT" "$host" && fail "the exchange file was not rewritten"
 expected "$table" "$dir/expected.txt" --margins=1.5,0.5,2,1
 same "$dir/JWC_TEMP.TXT" "$dir/expected.txt" "exchange file after a clipboard import"
@@ -225,8 +228,8 @@ xdotool key --clearmodifiers Return
 wait_gone "$dialog" 20 || fail "the open dialog did not close"
 sleep 0.5
 click "${checkbox1[@]}"
-key Return
-wait_exit 60 || fail "Enter did not close the window"
+key alt+y   # the OK button's mnemonic
+wait_exit 60 || fail "Alt+Y did not close the window"
 expected "$table" "$dir/expected.txt" --right-align
 same "$dir/JWC_TEMP.TXT" "$dir/expected.txt" "exchange file after a file import"
 check_dat 3 "$(winpath "$table")"
@@ -237,8 +240,8 @@ log "file import through the dialog and OK: exchange file as q362cli draws it"
 prepare escape
 printf '\xEF\xBB\xBF70\r\n80\r\nC:\\tables\\old.csv\r\n1\r\n2\r\n3.5\r\n4\r\n7\r\n' >"$dir/q362.dat"
 cp "$dir/q362.dat" "$dir/loaded.dat"
-xclip -selection clipboard -quiet -i <<<"a,b" >/dev/null 2>&1 &
-clip_pid=$!
+echo "a,b" >"$dir/clip.txt"
+put_clipboard "$dir/clip.txt"
 start_app
 click "${button4[@]}"
 set_edit "${edit2[@]}" 9
@@ -248,5 +251,18 @@ same "$dir/JWC_TEMP.TXT" "$host" "exchange file after Esc"
 same "$dir/q362.dat" "$dir/loaded.dat" "settings file after Esc"
 log "Esc: exchange file unchanged, settings written back as loaded"
 
-echo "PASS: q362.exe end to end (clipboard, open dialog, Esc)"
+# --- 4. the keyboard's close command is a Cancel too ---
+prepare close
+echo "a,b" >"$dir/clip.txt"
+put_clipboard "$dir/clip.txt"
+start_app
+click "${button4[@]}"
+key alt+F4
+wait_exit 60 || fail "Alt+F4 did not close the window"
+same "$dir/JWC_TEMP.TXT" "$host" "exchange file after Alt+F4"
+printf '\xEF\xBB\xBF50\r\n50\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' >"$dir/defaults.dat"
+same "$dir/q362.dat" "$dir/defaults.dat" "settings file after Alt+F4"
+log "Alt+F4: exchange file unchanged, default settings written"
+
+echo "PASS: q362.exe end to end (clipboard, open dialog, Esc, Alt+F4)"
 exit 0
