@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the text decoding that every file reader uses and
-// checks what must hold whatever the input.
+// checks what must hold whatever the input; the ANSI code page conversion is
+// run both through its lookup tables and through iconv, which must agree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "platform/posix/AnsiCodePage.h"
 #include "util/TextDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const String again = Utf8ToUtf16(utf8);
   if (Utf16ToUtf8(again) != utf8) std::abort();
   if (encoding == TextEncoding::Utf8Bom && Utf8ToUtf16(utf8) != text) std::abort();
+
+  // The ANSI code page: the lookup tables and iconv itself agree both ways.
+  using platform::posix::testing::AnsiPath;
+  using platform::posix::testing::UseAnsiPath;
+  const String asText(reinterpret_cast<const char16_t*>(data), size / 2);
+  UseAnsiPath(AnsiPath::IconvOnly);
+  const String decodedByIconv = platform::AnsiToUtf16(bytes);
+  const std::string encodedByIconv = platform::Utf16ToAnsi(asText);
+  UseAnsiPath(AnsiPath::TablesOnly);
+  if (platform::AnsiToUtf16(bytes) != decodedByIconv) std::abort();
+  if (platform::Utf16ToAnsi(asText) != encodedByIconv) std::abort();
+  UseAnsiPath(AnsiPath::BySize);
   return 0;
 }
