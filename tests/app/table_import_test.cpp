@@ -2,8 +2,6 @@
 // files and clipboard text.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +29,10 @@ std::string Show(const Rows& rows) {
   std::string s;
   for (const auto& row : rows) {
     s += "[";
-    for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + Utf16ToUtf8(row[i]);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) s += '|';
+      s += Utf16ToUtf8(row[i]);
+    }
     s += "]";
   }
   return s;
@@ -101,7 +102,10 @@ TEST(TableImport, SingleCellIsRecognised) {
 
 TEST(TableImport, LongLineKeepsAtMost200Cells) {
   String line;
-  for (int i = 0; i < 10000; ++i) line += (i ? u"," : u"") + Utf8ToUtf16(std::to_string(i));
+  for (int i = 0; i < 10000; ++i) {
+    if (i) line += u',';
+    line += Utf8ToUtf16(std::to_string(i));
+  }
   TableGrid grid;
   MemoToGridLines({line, u"a,b"}, grid);
   EXPECT_EQ(grid.ColCount, kTableMaxCellsPerLine);
@@ -128,10 +132,9 @@ class TableFile : public ::testing::Test {
  protected:
   std::filesystem::path dir_;
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("q362_table_import_" + std::to_string(::testing::UnitTest::GetInstance()
-                                                      ->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = "q362_table_import_";
+    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
