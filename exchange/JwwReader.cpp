@@ -73,6 +73,9 @@ T& AddEntity(TJGdata& g, Integer kind, Integer& count, std::vector<T>& list) {
 void TJGdata::ParseTempLine(const String& line) { ParseTempLineView(line); }
 
 Integer TJGdata::SplitTempLine(View line) {
+  // A huge joined field gives its room back, so one long line does not keep
+  // its size for the rest of the file.
+  if (rd_Chars.capacity() > (1u << 16)) String().swap(rd_Chars);
   const char16_t* const end = line.data() + line.size();
   const char16_t* p = line.data();
   const char16_t* start = p;  // where field i begins in the line

@@ -165,6 +165,35 @@ TEST_F(ExchangeFile, RealisticHostFile) {
   for (int k = 0; k < 12; ++k) EXPECT_EQ(g.EntNo[k].yn, kinds[k]) << k;
 }
 
+// A big file is decoded a piece at a time; it must read exactly like the
+// whole text split into lines, whatever its line ends.
+TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
+  String text;
+  const char16_t* const ends[] = {u"\r\n", u"\r", u"\n", u"\n\n", u"\r\r\n"};
+  for (int k = 0; text.size() < 1'600'000; ++k) {
+    text += u"ch 0 0 10 0 \"\u8868" + String(k % 7, u'\u30C6') + u" " +
+            fs::path(std::to_string(k)).u16string();
+    text += ends[k % 5];
+    if (k % 3 == 0) text += u"lc" + fs::path(std::to_string(k % 9)).u16string() + u"\r\n";
+  }
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    WriteBytes(path_, utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : platform::Utf16ToAnsi(text));
+    TJGdata g;
+    g.OpenTempFile(Path());
+    TJGdata ref;
+    TJGdataTestAccess r(ref);
+    for (const String& line : SplitTextLines(text)) r.ParseTempLine(line);
+    ASSERT_EQ(g.EntTextN, ref.EntTextN);
+    ASSERT_EQ(g.EntN, ref.EntN);
+    for (Integer k = 0; k < g.EntTextN; ++k) {
+      ASSERT_EQ(g.EntText[k].st, ref.EntText[k].st) << k;
+      ASSERT_EQ(g.EntText[k].att.Col, ref.EntText[k].att.Col) << k;
+    }
+    EXPECT_EQ(TJGdataTestAccess(g).Col(), r.Col());
+  }
+}
+
 TEST_F(ExchangeFile, EmptyBufferWritesHq) {
   TJGdata g;
   EXPECT_TRUE(g.SaveTempFile(Path()));
