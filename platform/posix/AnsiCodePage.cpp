@@ -196,6 +196,22 @@ void BuildEncodeTable(CodePage& cp) {
   t.usable = true;
 }
 
+// The converted text and how much of it is filled; it grows by half again
+// whenever a step needs more room than is left.
+template <class Text>
+struct Output {
+  explicit Output(size_t size) { text.resize(size); }
+  void Ensure(size_t room) {
+    if (text.size() - pos < room) text.resize(text.size() + room + text.size() / 2);
+  }
+  Text Take() {
+    text.resize(pos);
+    return std::move(text);
+  }
+  Text text;
+  size_t pos = 0;
+};
+
 // ---- decoding ----
 
 // Copies plain ASCII from s[i] on; returns where it stopped.
@@ -243,19 +259,14 @@ String DecodeWithTable(const DecodeTable& t, const unsigned char* s, size_t n) {
 }
 
 String DecodeWithIconv(const CodePage& cp, const unsigned char* s, size_t n) {
-  String out;
-  out.resize(n + 8);
-  size_t pos = 0;
-  auto ensure = [&](size_t room) {
-    if (out.size() - pos < room) out.resize(out.size() + room + out.size() / 2);
-  };
+  Output<String> out(n + 8);
   size_t i = 0;
   while (i < n) {
     if (cp.asciiCompatible) {
-      ensure(n - i);
-      char16_t* d = out.data() + pos;
+      out.Ensure(n - i);
+      char16_t* d = out.text.data() + out.pos;
       i = CopyAscii(s, i, n, d);
-      pos = static_cast<size_t>(d - out.data());
+      out.pos = static_cast<size_t>(d - out.text.data());
       if (i == n) break;
     }
     size_t j = n;
@@ -264,36 +275,35 @@ String DecodeWithIconv(const CodePage& cp, const unsigned char* s, size_t n) {
       while (j < n && !StartsCharacter(s[j])) ++j;
     }
     if (cp.toUtf16 == kNoHandle) {
-      ensure(j - i);
-      for (; i < j; ++i) out[pos++] = s[i] < 0x80 ? s[i] : u'\uFFFD';
+      out.Ensure(j - i);
+      for (; i < j; ++i) out.text[out.pos++] = s[i] < 0x80 ? s[i] : u'\uFFFD';
       continue;
     }
     iconv(cp.toUtf16, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(reinterpret_cast<const char*>(s + i));
     size_t inLeft = j - i;
     while (inLeft > 0) {
-      ensure(inLeft + 2);
-      char* dst = reinterpret_cast<char*>(out.data() + pos);
+      out.Ensure(inLeft + 2);
+      char* dst = reinterpret_cast<char*>(out.text.data() + out.pos);
       char* const start = dst;
-      size_t outLeft = (out.size() - pos) * sizeof(char16_t);
+      size_t outLeft = (out.text.size() - out.pos) * sizeof(char16_t);
       size_t r = iconv(cp.toUtf16, &in, &inLeft, &dst, &outLeft);
-      pos += static_cast<size_t>(dst - start) / sizeof(char16_t);
+      out.pos += static_cast<size_t>(dst - start) / sizeof(char16_t);
       if (r != kFailed) break;
       if (errno == E2BIG) {
-        ensure(out.size() - pos + 16);
+        out.Ensure(out.text.size() - out.pos + 16);
         continue;
       }
       // As in the table: one replacement character for the first byte.
-      ensure(1);
-      out[pos++] = u'\uFFFD';
+      out.Ensure(1);
+      out.text[out.pos++] = u'\uFFFD';
       ++in;
       --inLeft;
       iconv(cp.toUtf16, nullptr, nullptr, nullptr, nullptr);
     }
     i = j;
   }
-  out.resize(pos);
-  return out;
+  return out.Take();
 }
 
 // ---- encoding ----
@@ -332,21 +342,14 @@ std::string EncodeWithTable(const CodePage& cp, const char16_t* s, size_t n) {
 }
 
 std::string EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n) {
-  std::string out;
-  out.resize(n + 8);
-  size_t pos = 0;
-  auto ensure = [&](size_t room) {
-    if (out.size() - pos < room) out.resize(out.size() + room + out.size() / 2);
-  };
+  Output<std::string> out(n + 8);
   size_t i = 0;
   while (i < n) {
     if (cp.asciiCompatible) {
-      ensure(n - i);
-      char* dst = out.data() + pos;
-      size_t k = i;
-      while (k < n && s[k] < 0x80) *dst++ = static_cast<char>(s[k++]);
-      pos += k - i;
-      i = k;
+      out.Ensure(n - i);
+      char* d = out.text.data() + out.pos;
+      while (i < n && s[i] < 0x80) *d++ = static_cast<char>(s[i++]);
+      out.pos = static_cast<size_t>(d - out.text.data());
       if (i == n) break;
     }
     size_t j = n;
@@ -355,9 +358,9 @@ std::string EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n) {
       while (j < n && s[j] >= 0x80) ++j;
     }
     if (cp.toAnsi == kNoHandle) {
-      ensure(j - i);
+      out.Ensure(j - i);
       for (; i < j; ++i) {
-        out[pos++] = s[i] < 0x80 ? static_cast<char>(s[i]) : '?';
+        out.text[out.pos++] = s[i] < 0x80 ? static_cast<char>(s[i]) : '?';
         if (IsHigh(s[i]) && i + 1 < j && IsLow(s[i + 1])) ++i;
       }
       continue;
@@ -365,16 +368,23 @@ std::string EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n) {
     iconv(cp.toAnsi, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(reinterpret_cast<const char*>(s + i));
     size_t inLeft = (j - i) * sizeof(char16_t);
-    while (inLeft > 0) {
-      ensure(inLeft + 8);
-      char* dst = out.data() + pos;
+    // The last round, with the input used up, writes what returns a shifting
+    // code page to its initial state before plain ASCII follows.
+    for (bool flushed = false; !flushed;) {
+      out.Ensure(inLeft + 16);
+      char* dst = out.text.data() + out.pos;
       char* const start = dst;
-      size_t outLeft = out.size() - pos;
-      size_t r = iconv(cp.toAnsi, &in, &inLeft, &dst, &outLeft);
-      pos += static_cast<size_t>(dst - start);
-      if (r != kFailed) break;
+      size_t outLeft = out.text.size() - out.pos;
+      const bool flushing = inLeft == 0;
+      size_t r = flushing ? iconv(cp.toAnsi, nullptr, nullptr, &dst, &outLeft)
+                          : iconv(cp.toAnsi, &in, &inLeft, &dst, &outLeft);
+      out.pos += static_cast<size_t>(dst - start);
+      if (r != kFailed) {
+        flushed = flushing;
+        continue;
+      }
       if (errno == E2BIG) {
-        ensure(out.size() - pos + 16);
+        out.Ensure(out.text.size() - out.pos + 16);
         continue;
       }
       // A character the code page cannot hold (or a lone surrogate) becomes
@@ -382,22 +392,14 @@ std::string EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n) {
       const char16_t* unit = reinterpret_cast<const char16_t*>(in);
       const size_t skip =
           IsHigh(unit[0]) && inLeft >= 2 * sizeof(char16_t) && IsLow(unit[1]) ? 2 : 1;
-      ensure(1);
-      out[pos++] = '?';
+      out.Ensure(1);
+      out.text[out.pos++] = '?';
       in += skip * sizeof(char16_t);
       inLeft -= skip * sizeof(char16_t);
     }
-    // Returns a shifting code page to its initial state before plain ASCII.
-    ensure(16);
-    char* dst = out.data() + pos;
-    char* const start = dst;
-    size_t outLeft = out.size() - pos;
-    iconv(cp.toAnsi, nullptr, nullptr, &dst, &outLeft);
-    pos += static_cast<size_t>(dst - start);
     i = j;
   }
-  out.resize(pos);
-  return out;
+  return out.Take();
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/platform/TextDump.h"
 #include "util/TextDecode.h"
 
 #ifndef _WIN32
@@ -14,26 +14,6 @@
 #endif
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X ", b);
-    out += buf;
-  }
-  return out;
-}
-
-std::string Units(const String& text) {
-  std::string out;
-  char buf[8];
-  for (char16_t u : text) {
-    std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(u));
-    out += buf;
-  }
-  return out;
-}
 
 // Runs with code page 932: the default setting here, the system's under
 // Wine with a Japanese locale.
@@ -160,6 +140,12 @@ TEST(AnsiCodePage, SettingChoosesTheCodePage) {
   ASSERT_TRUE(platform::SetAnsiCodePage("UTF-16LE"));
   EXPECT_EQ(platform::AnsiToUtf16(std::string("a\0\x42\x30", 4)), u"aあ");
   EXPECT_EQ(platform::Utf16ToAnsi(u"aあ"), std::string("a\0\x42\x30", 4));
+
+  // A shifting code page returns to ASCII before plain text and at the end.
+  ASSERT_TRUE(platform::SetAnsiCodePage("ISO-2022-JP"));
+  EXPECT_EQ(Hex(platform::Utf16ToAnsi(u"aあb\u00E9い")),
+            Hex("a\x1B$B$\x22\x1B(Bb?\x1B$B$$\x1B(B"));
+  EXPECT_EQ(platform::AnsiToUtf16("a\x1B$B$\x22\x1B(Bb"), u"aあb");
 
   ASSERT_TRUE(platform::SetAnsiCodePage("CP932"));
   EXPECT_EQ(platform::AnsiToUtf16("\x87\x40"), u"\u2460");

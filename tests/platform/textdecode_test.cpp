@@ -2,33 +2,13 @@
 // and the line rules shared by all of them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/platform/TextDump.h"
 #include "util/TextDecode.h"
 
 namespace {
-
-std::string Units(const String& text) {
-  std::string out;
-  char buf[8];
-  for (char16_t u : text) {
-    std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(u));
-    out += buf;
-  }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X ", b);
-    out += buf;
-  }
-  return out;
-}
 
 TEST(DecodeByBom, PicksTheEncodingByItsMark) {
   struct Case {

@@ -1,0 +1,28 @@
+// Readable forms of bytes and code units for failure messages.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "util/Types.h"
+
+inline std::string Hex(std::string_view bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X ", b);
+    out += buf;
+  }
+  return out;
+}
+
+inline std::string Units(const String& text) {
+  std::string out;
+  char buf[8];
+  for (char16_t u : text) {
+    std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(u));
+    out += buf;
+  }
+  return out;
+}
