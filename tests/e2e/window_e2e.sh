@@ -125,7 +125,14 @@ start_app() {
   # Started from another folder: the tool must find its files by its own path.
   (cd / && exec wine "$dir/q362.exe") >"$runs/$current.log" 2>&1 &
   app_pid=$!
-  win=$(wait_window '^q362' 90) || fail "the window did not appear"
+  local end=$((SECONDS + 90))
+  win=""
+  while [ -z "$win" ]; do
+    kill -0 "$app_pid" 2>/dev/null || fail "q362.exe ended before its window appeared"
+    [ $SECONDS -lt $end ] || fail "the window did not appear within 90 s"
+    win=$(xdotool search --onlyvisible --name '^q362' 2>/dev/null | head -1)
+    [ -n "$win" ] || sleep 0.2
+  done
   sleep 1.5  # mapped is not yet painted and taking input
 }
 click() {  # x y, client coordinates of the main window
