@@ -226,12 +226,7 @@ LRESULT GridMessage(TStringGrid& g, GridPeer& p, HWND h, UINT msg, WPARAM wp, LP
 }
 
 LRESULT CALLBACK GridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* c = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(c));
-    if (Peer* p = c ? PeerOf(*c) : nullptr) p->hwnd = h;
-  }
-  auto* g = dynamic_cast<TStringGrid*>(ControlOf(h));
+  auto* g = dynamic_cast<TStringGrid*>(Attach(h, msg, lp));
   GridPeer* p = g ? GridPeerOf(*g) : nullptr;
   if (!p || p->hwnd != h) return DefWindowProcW(h, msg, wp, lp);
   return GridMessage(*g, *p, h, msg, wp, lp);

@@ -72,6 +72,9 @@ HWND HandleOf(TControl& c);
 Peer* PeerOf(TControl& c);
 // The control that owns hwnd (our own windows and the standard controls alike).
 TControl* ControlOf(HWND hwnd);
+// Our own window classes: the control comes with WM_NCCREATE and is kept in
+// GWLP_USERDATA, so every later message finds it.
+TControl* Attach(HWND h, UINT msg, LPARAM lp);
 HFONT FontOf(TControl& c);
 
 // The grid's window class and its reaction to a new table.

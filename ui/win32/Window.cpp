@@ -67,9 +67,27 @@ void Press(TButton* b) {
 }
 
 void SetButtonLook(TButton& b, bool asDefault) {
-  if (HWND h = HandleOf(b))
+  HWND h = HandleOf(b);
+  if (!h) return;
+  const bool now = (GetWindowLongPtrW(h, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  if (now != asDefault)
     SendMessageW(h, BM_SETSTYLE, (asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
 }
+
+// The focused push button answers Enter and looks it, as in a dialog box; with
+// the focus elsewhere the default button does.
+void UpdateDefaultLook(TForm& form, HWND formHwnd) {
+  HWND focus = GetFocus();
+  auto* focused = focus && IsChild(formHwnd, focus) ? dynamic_cast<TButton*>(ControlOf(focus)) : nullptr;
+  FindControl(form, [focused](TControl& c) {
+    if (auto* b = dynamic_cast<TButton*>(&c)) SetButtonLook(*b, focused ? b == focused : b->Default());
+    return false;
+  });
+}
+
+// Posted when a button gains or loses the focus: the looks change once the focus
+// has settled, not from inside the buttons' own focus handling.
+constexpr UINT kUpdateDefaultLook = WM_APP + 1;
 
 void SetImeOff(HWND h, bool off) {
   // No input-method context at all: keys reach the edit as plain characters.
@@ -181,11 +199,9 @@ bool ContainerMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       if (auto* b = dynamic_cast<TButton*>(c)) {
         if (code == BN_CLICKED) {
           b->Click();
-        } else if ((code == BN_SETFOCUS || code == BN_KILLFOCUS) && !b->Default()) {
-          // The focused push button answers Enter and looks it, as in a dialog box.
-          SetButtonLook(*b, code == BN_SETFOCUS);
+        } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
           if (TForm* f = b->Form())
-            if (TButton* d = DefaultButton(*f, false)) SetButtonLook(*d, code == BN_KILLFOCUS);
+            if (HWND fh = HandleOf(*f)) PostMessageW(fh, kUpdateDefaultLook, 0, 0);
         }
       } else if (auto* check = dynamic_cast<TCheckBox*>(c)) {
         if (code == BN_CLICKED)
@@ -258,17 +274,6 @@ void PaintPanel(HWND h, TControl& c) {
   EndPaint(h, &ps);
 }
 
-// Our own windows keep their control in GWLP_USERDATA from the first message on.
-TControl* Attach(HWND h, UINT msg, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* c = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(c));
-    if (Peer* p = c ? PeerOf(*c) : nullptr) p->hwnd = h;
-    return c;
-  }
-  return ControlOf(h);
-}
-
 LRESULT CALLBACK PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   TControl* c = Attach(h, msg, lp);
   if (!c) return DefWindowProcW(h, msg, wp, lp);
@@ -319,6 +324,9 @@ LRESULT FormMessage(TForm& form, FormPeer& p, HWND h, UINT msg, WPARAM wp, LPARA
       HWND bh = b ? HandleOf(*b) : nullptr;
       return bh ? MAKELRESULT(GetDlgCtrlID(bh), DC_HASDEFID) : 0;
     }
+    case kUpdateDefaultLook:
+      UpdateDefaultLook(form, h);
+      return 0;
     case WM_NEXTDLGCTL: {
       HWND next = lp ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(h, GetFocus(), wp != 0);
       if (next) SetFocus(next);
@@ -334,8 +342,9 @@ LRESULT FormMessage(TForm& form, FormPeer& p, HWND h, UINT msg, WPARAM wp, LPARA
       }
       break;
     case WM_MOVE: {
+      // A minimised window sits far off screen; the place to remember is the normal one.
       RECT rc;
-      if (GetWindowRect(h, &rc)) Access::SetPlace(form, rc.left, rc.top);
+      if (!IsIconic(h) && GetWindowRect(h, &rc)) Access::SetPlace(form, rc.left, rc.top);
       break;
     }
     case WM_CLOSE:
@@ -420,6 +429,16 @@ TControl* ControlOf(HWND hwnd) {
   return hwnd ? reinterpret_cast<TControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
+TControl* Attach(HWND h, UINT msg, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* c = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(c));
+    if (Peer* p = c ? PeerOf(*c) : nullptr) p->hwnd = h;
+    return c;
+  }
+  return ControlOf(h);
+}
+
 HFONT FontOf(TControl& c) {
   TForm* form = c.Form();
   auto* p = form ? static_cast<FormPeer*>(PeerOf(*form)) : nullptr;
@@ -499,7 +518,8 @@ void Changed(TControl& c, What what) {
       GridTableChanged(static_cast<TStringGrid&>(c));
       break;
     case What::Default:
-      SetButtonLook(static_cast<TButton&>(c), static_cast<TButton&>(c).Default());
+      if (TForm* f = c.Form())
+        if (HWND fh = HandleOf(*f)) UpdateDefaultLook(*f, fh);
       break;
     case What::Cancel:
       break;
@@ -554,6 +574,7 @@ void TApplication::Initialize() {
 
 void TApplication::Run(TForm& mainForm) {
   mainForm.Show();
+  if (!mainForm.Showing()) return;  // closed while showing, or no window could be made
   MSG msg;
   while (!mainForm.Closed() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // The dialog keys: Tab order, Alt+letter, Enter for OK, Esc for Cancel.
