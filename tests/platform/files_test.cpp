@@ -175,6 +175,21 @@ TEST_F(FileQueries, SymbolicLinkCountsWhenItsTargetIsAFile) {
 }
 #endif
 
+#ifdef _WIN32
+// A file that another program is still writing is not read half-done.
+TEST_F(FileQueries, FileOpenForWritingIsNotRead) {
+  const String file = Path("busy.txt");
+  std::string bytes;
+  {
+    std::ofstream writer(fs::path(file), std::ios::binary);
+    writer << "half" << std::flush;
+    EXPECT_FALSE(platform::ReadWholeFile(file, bytes));
+  }
+  EXPECT_TRUE(platform::ReadWholeFile(file, bytes));
+  EXPECT_EQ(bytes, "half");
+}
+#endif
+
 TEST(ExecutablePath, NamesThisTestProgram) {
   const String exe = platform::ExecutablePath();
   ASSERT_FALSE(exe.empty());
