@@ -54,6 +54,19 @@ String Utf8ToUtf16(std::string_view bytes) {
       ++s;
       continue;
     }
+    // The common well-formed cases first: most Japanese text is three-byte
+    // characters outside the ranges that need the checks below.
+    if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && end - s >= 3 &&
+        (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+      *d++ = static_cast<char16_t>((b & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
+      s += 3;
+      continue;
+    }
+    if (b >= 0xC2 && b <= 0xDF && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+      *d++ = static_cast<char16_t>((b & 0x1F) << 6 | (s[1] & 0x3F));
+      s += 2;
+      continue;
+    }
     // The allowed range of the second byte rules out overlong forms,
     // surrogates and values past U+10FFFF; a broken sequence gives one
     // U+FFFD for its longest valid beginning, and decoding goes on after it.
