@@ -37,7 +37,8 @@ const char kDrawHelp[] =
     "                         (iconv name, default CP932; no effect on Windows)\n"
     "\n"
     "Exit codes: 0 written, 1 the output could not be written, 2 usage or input\n"
-    "error (nothing written; a table of a single cell is refused).\n";
+    "error (nothing written; a table of a single cell, an unreadable table file\n"
+    "and a table of more than 64 MiB are refused).\n";
 
 // Splits "T,B,L,R" into four margins; each is read like the window's margin
 // edits (a text that is not a number gives 0). False unless four parts.
