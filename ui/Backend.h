@@ -18,6 +18,7 @@ struct Access {
   static void SetSize(TControl& c, Integer w, Integer h) { c.width_ = w; c.height_ = h; }
   static void SetShowing(TForm& f, bool showing, bool closed) {
     f.showing_ = showing;
+    f.visible_ = showing;
     f.closed_ = closed;
   }
   static void SetEditText(TEdit& e, String s) { e.text_ = std::move(s); }

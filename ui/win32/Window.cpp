@@ -293,7 +293,12 @@ void FormClosing(TForm& form, FormPeer& p, HWND h) {
   TCloseAction action = TCloseAction::caHide;
   if (form.OnClose) form.OnClose(&form, action);
   p.closing = false;
-  if (action != TCloseAction::caNone) DestroyWindow(h);
+  if (action == TCloseAction::caNone) return;
+  // The form is gone for the user at once; the window itself is destroyed when the
+  // message loop has ended, never from inside the click of one of its own buttons.
+  Access::SetShowing(form, false, true);
+  ShowWindow(h, SW_HIDE);
+  PostQuitMessage(0);
 }
 
 LRESULT FormMessage(TForm& form, FormPeer& p, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -351,8 +356,10 @@ LRESULT FormMessage(TForm& form, FormPeer& p, HWND h, UINT msg, WPARAM wp, LPARA
       FormClosing(form, p, h);
       return 0;
     case WM_DESTROY:
-      Access::SetShowing(form, false, true);
-      PostQuitMessage(0);
+      if (!form.Closed()) {  // destroyed without closing, as when the session ends
+        Access::SetShowing(form, false, true);
+        PostQuitMessage(0);
+      }
       return 0;
   }
   if (ContainerMessage(h, msg, wp, lp, result)) return result;
@@ -551,6 +558,7 @@ void TForm::Close() {
     SendMessageW(h, WM_CLOSE, 0, 0);
     return;
   }
+  // No window (never shown): only the event.
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(this, action);
   if (action != TCloseAction::caNone) showing_ = false, closed_ = true, visible_ = false;
@@ -583,6 +591,7 @@ void TApplication::Run(TForm& mainForm) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  if (HWND h = HandleOf(mainForm)) DestroyWindow(h);
 }
 
 }  // namespace ui
