@@ -16,7 +16,7 @@ namespace {
 // one decoded copy. A line feed or a NUL byte is never part of a multibyte
 // character in these encodings, so the pieces split into the same lines as the
 // whole text would.
-constexpr size_t kPieceBytes = 1 << 20;
+constexpr size_t kPieceBytes = 1 << 18;
 
 template <class Decode, class Fn>
 void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
