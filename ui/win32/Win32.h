@@ -77,6 +77,23 @@ TControl* ControlOf(HWND hwnd);
 TControl* Attach(HWND h, UINT msg, LPARAM lp);
 HFONT FontOf(TControl& c);
 
+// The first control of the tree under root (root included) that satisfies pred.
+template <class Pred>
+TControl* FindControl(TControl& root, Pred pred) {
+  if (pred(root)) return &root;
+  if (auto* w = dynamic_cast<TWinControl*>(&root)) {
+    for (TControl* c : w->Controls())
+      if (TControl* hit = FindControl(*c, pred)) return hit;
+  }
+  return nullptr;
+}
+
+// The window procedures of the form and of panels and group boxes, and the
+// default look that follows the focus among the push buttons.
+LRESULT CALLBACK FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void UpdateDefaultLook(TForm& form, HWND formHwnd);
+
 // The grid's window class and its reaction to a new table.
 void RegisterGridClass();
 extern const wchar_t kGridClass[];
