@@ -222,6 +222,24 @@ TEST(EntAll, Overrides) {
   }
 }
 
+// Dimensions take a3 to a5 on their line and a6, a7 on their text; marks take
+// a3 as point colour; solids take no line type.
+TEST(EntAll, OverridesReachTheKindsThatUseThem) {
+  TJGdata g;
+  g.WidF = true;
+  g.S_Init();
+  g.A_Dim(0, 0, 3, 4, 0, 0, 10, 0, u"d");
+  g.A_Mark(1, 1, 2, 45, 3);
+  g.A_Solid3(0, 0, 1, 0, 0, 1);
+  g.A_SolidD(0, 0, 1, 1, 0, 0, 0, 0);
+  g.S_EntAll(-1, -1, 5, 9, 12, 3, 4, 0);
+  EXPECT_EQ(Lines(g), (V{"lg0", "ly0", "lc5", "lt9", "lw12", "cn0 3 3 0 3", "cc4",
+                         "cn\"$<?? ????>", "msg", "0 0 3 4", "cs 0 0 10 0 \"d",  //
+                         "pn5", "pt 1 1 2 45 3",                                  //
+                         "sl 0 0 1 0 0 1",                                        //
+                         "se 0 0 1 1 0 0 0 0"}));
+}
+
 TEST(EntAll, RunOfEqualLinesSharesOneSetOfAttributeLines) {
   TJGdata g;
   g.S_Init();
