@@ -18,7 +18,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
                                     const std::vector<std::string>& args,
-                                    const OptionSpec& spec) {
+                                    const KnownOptions& known) {
   ParsedArgs out;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -37,7 +37,7 @@ std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
     }
     const size_t eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    if (Contains(spec.valued, name)) {
+    if (Contains(known.valued, name)) {
       if (eq != std::string::npos) {
         out.values[name] = a.substr(eq + 1);
       } else if (i + 1 < args.size()) {
@@ -46,7 +46,7 @@ std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
         UsageError(cmd, name + " needs a value");
         return std::nullopt;
       }
-    } else if (Contains(spec.flags, name)) {
+    } else if (Contains(known.flags, name)) {
       if (eq != std::string::npos) {
         UsageError(cmd, name + " takes no value");
         return std::nullopt;

@@ -13,7 +13,7 @@
 namespace cli {
 
 // Which options a subcommand knows. "--help" and "-h" are always known.
-struct OptionSpec {
+struct KnownOptions {
   std::vector<std::string> valued;  // take a value: "--out PATH" or "--out=PATH"
   std::vector<std::string> flags;   // take none: "--right-align"
 };
@@ -37,7 +37,7 @@ struct ParsedArgs {
 // returns nullopt; the caller then exits with 2.
 std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
                                     const std::vector<std::string>& args,
-                                    const OptionSpec& spec);
+                                    const KnownOptions& known);
 
 // Prints the one-line usage error "q362cli <cmd>: <message>", with a pointer
 // to the help, on standard error. Returns 2, the exit code of a usage error.

@@ -7,7 +7,7 @@
 
 namespace {
 
-const cli::OptionSpec kSpec{{"--exchange", "--out"}, {"--right-align"}};
+const cli::KnownOptions kKnown{{"--exchange", "--out"}, {"--right-align"}};
 
 TEST(CliArgs, OptionsFlagsAndPositionals) {
   struct {
@@ -25,7 +25,7 @@ TEST(CliArgs, OptionsFlagsAndPositionals) {
       {{"--exchange", "first", "--exchange", "second"}, "second", "", false, false, {}},
   };
   for (const auto& c : cases) {
-    const auto p = cli::ParseArgs("t", c.args, kSpec);
+    const auto p = cli::ParseArgs("t", c.args, kKnown);
     ASSERT_TRUE(p.has_value()) << c.args[0];
     EXPECT_EQ(p->Value("--exchange"), c.exchange) << c.args[0];
     EXPECT_EQ(p->Value("--out"), c.out) << c.args[0];
@@ -47,7 +47,7 @@ TEST(CliArgs, UsageErrorsNameTheCommand) {
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
-    const auto p = cli::ParseArgs("t", c.args, kSpec);
+    const auto p = cli::ParseArgs("t", c.args, kKnown);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(p.has_value()) << c.args[0];
     EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
