@@ -159,7 +159,11 @@ void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, In
   S_EntLayer(r.att, lgrp, lay);
   S_EntPen(r.lin.att, col, ltp, wid);
   S_EntTextStyle(r.txt, tcol, mbs);
-  S_Attr(r.att.Attr);
+  // A dimension read from the host carries its flags on its measure line (the
+  // flag lines stand before that line, which takes them); the tool's own
+  // dimensions carry the same flags in both parts. Writing either keeps a
+  // host's flagged dimension flagged.
+  S_Attr(r.att.Attr | r.lin.att.Attr);
   S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
         r.txt.st);
 }

@@ -240,6 +240,22 @@ TEST(EntAll, OverridesReachTheKindsThatUseThem) {
                          "se 0 0 1 1 0 0 0 0"}));
 }
 
+// The host's flag lines before a dimension end up on its measure line when
+// read; writing it back must not drop them.
+TEST(EntAll, HostDimensionKeepsItsFlags) {
+  TJGdata g;
+  TJGdataTestAccess w(g);
+  for (const char16_t* line : {u"z1", u"z5", u"msg", u"0 0 3 4", u"cs 1 1 10 0 \"x"})
+    w.ParseTempLine(line);
+  ASSERT_EQ(g.EntDimN, 1);
+  g.S_Init();
+  g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  const V out = Lines(g);
+  const auto msg = std::find(out.begin(), out.end(), "msg");
+  ASSERT_NE(msg, out.end());
+  EXPECT_EQ(V(msg - 2, msg), (V{"z1", "z5"}));
+}
+
 TEST(EntAll, RunOfEqualLinesSharesOneSetOfAttributeLines) {
   TJGdata g;
   g.S_Init();
