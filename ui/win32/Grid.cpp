@@ -177,9 +177,9 @@ LRESULT GridMessage(TStringGrid& g, GridPeer& p, HWND h, UINT msg, WPARAM wp, LP
       ScrollTo(g, p, p.topRow, ScrollCode(h, SB_HORZ, wp, p.leftPx, kDefaultColWidth / 4, width, total));
       return 0;
     case WM_MOUSEWHEEL: {
-      UINT lines = 3;
-      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-      if (lines == WHEEL_PAGESCROLL) lines = static_cast<UINT>(page);
+      if (p.wheelLines == 0 && !SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &p.wheelLines, 0))
+        p.wheelLines = 3;
+      const UINT lines = p.wheelLines == WHEEL_PAGESCROLL ? static_cast<UINT>(page) : p.wheelLines;
       p.wheelRest += GET_WHEEL_DELTA_WPARAM(wp);
       const Integer notches = p.wheelRest / WHEEL_DELTA;
       p.wheelRest -= notches * WHEEL_DELTA;
@@ -209,6 +209,9 @@ LRESULT GridMessage(TStringGrid& g, GridPeer& p, HWND h, UINT msg, WPARAM wp, LP
       }
       break;
     }
+    case WM_SETTINGCHANGE:
+      p.wheelLines = 0;  // the wheel setting may have changed
+      break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;  // Tab, Enter and Esc stay with the window
     case WM_LBUTTONDOWN:

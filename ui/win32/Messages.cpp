@@ -204,6 +204,16 @@ LRESULT FormMessage(TForm& form, FormPeer& p, HWND h, UINT msg, WPARAM wp, LPARA
       if (!IsIconic(h) && GetWindowRect(h, &rc)) Access::SetPlace(form, rc.left, rc.top);
       break;
     }
+    case WM_SETTINGCHANGE: {
+      // Only top-level windows hear of it; the grid wants the new wheel setting too.
+      MSG m{h, msg, wp, lp, 0, {}};
+      EnumChildWindows(h, [](HWND child, LPARAM data) {
+        auto* mm = reinterpret_cast<MSG*>(data);
+        SendMessageW(child, mm->message, mm->wParam, mm->lParam);
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(&m));
+      break;
+    }
     case WM_CLOSE:
       FormClosing(form, p, h);
       return 0;

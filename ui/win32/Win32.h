@@ -61,6 +61,7 @@ struct PanelPeer : Peer {
 
 struct GridPeer : Peer {
   Integer topRow = 0, leftPx = 0, wheelRest = 0;
+  UINT wheelLines = 0;  // rows per wheel notch, as the user set it; 0 = not asked yet
   std::vector<Integer> colLeft;  // x of each column's left edge, plus the total width
   GdiObject buffer;              // the back buffer painted off screen
   SIZE bufferSize{0, 0};
