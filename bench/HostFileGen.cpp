@@ -78,7 +78,7 @@ std::string MakeHostFile(std::size_t entities, std::uint32_t seed, HostFileCount
   Rng rng{seed ? seed : 1};
   auto coord = [&] { return static_cast<double>(rng() % 1000000000) / 10000.0; };
 
-  w.Line("file=C:\\JWW\\bench.jww");
+  w.Line("file=C:\\dwg\\bench.dwg");
   w.Line("hk 0");
   w.Line("hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
   w.Line("hzs 841 594");

@@ -111,7 +111,7 @@ TEST_F(ExchangeFile, RealisticHostFile) {
   TJGdataTestAccess a(g);
   g.OpenTempFile(Fixture("host_realistic.txt"));
   EXPECT_FALSE(g.MojiCode);
-  EXPECT_EQ(g.ZumenFile, u"C:\\JWW\\\u56F3\u9762 \u30B5\u30F3\u30D7\u30EB.jww");
+  EXPECT_EQ(g.ZumenFile, u"C:\\dwg\\\u56F3\u9762 \u30B5\u30F3\u30D7\u30EB.dwg");
   EXPECT_EQ(g.LGrpScale[2], 2.0);
   EXPECT_EQ(g.LGrpScale[15], 50.0);
   EXPECT_EQ(g.ZumenXsize, 420.0);
