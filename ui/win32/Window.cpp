@@ -131,7 +131,9 @@ void RegisterClasses() {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpfnWndProc = FormProc;
   wc.lpszClassName = kFormClass;
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  // The program's own icon (resource 1) when it has one, else the stock one.
+  wc.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+  if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   RegisterClassExW(&wc);
   wc.hIcon = nullptr;
   wc.lpfnWndProc = PanelProc;
