@@ -130,6 +130,7 @@ void DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Intege
 
 void WriteTableOutput(TJGdata& jg) {
   // At least one line per entity, and an anchor line between many texts.
-  MakeRoom(jg.t_Mem, jg.t_MemN + jg.EntN + jg.EntN / 2);
+  const size_t lines = static_cast<size_t>(jg.t_MemN) + jg.EntN + jg.EntN / 2;
+  jg.t_Mem.reserve(lines, lines * 32);
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
 }

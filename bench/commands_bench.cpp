@@ -22,10 +22,10 @@ void Measure(const char* what, int n, F&& body) {
   const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   const double s = std::chrono::duration<double>(Clock::now() - t0).count();
   size_t chars = 0;
-  for (Integer i = 0; i < g.t_MemN; ++i) chars += g.t_Mem[static_cast<size_t>(i)].size();
+  for (Integer i = 0; i < g.t_MemN; ++i) chars += g.t_Mem[static_cast<size_t>(i)].bytes().size();
   // CPU time is the figure to compare: wall time on a shared machine is noisy.
   std::printf("%-32s %8d entities %8d lines %6.1f MB text  cpu %7.1f ns/entity  wall %.3f s\n",
-              what, n, static_cast<int>(g.t_MemN), chars * 2.0 / 1e6, cpu * 1e9 / n, s);
+              what, n, static_cast<int>(g.t_MemN), chars / 1e6, cpu * 1e9 / n, s);
 }
 
 }  // namespace

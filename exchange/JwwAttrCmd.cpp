@@ -2,7 +2,7 @@
 // when the value differs from the one it last wrote or a must-write flag is
 // set, so the exchange file carries one line per change, not per entity.
 #include <cstdint>
-#include <utility>
+#include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/TextStyle.h"
@@ -12,60 +12,51 @@ namespace {
 
 // Upper-case hex digits, no prefix, no leading zeros; a negative value is
 // written as its unsigned 32-bit pattern.
-void AppendHex(String& s, Integer v) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+void PutHex(TJwwMemLines& mem, Integer v) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::uint32_t u = static_cast<std::uint32_t>(v);
-  char16_t buf[8];
-  int n = 0;
+  char buf[8];
+  int n = 8;
   do {
-    buf[n++] = kDigits[u & 15u];
+    buf[--n] = kDigits[u & 15u];
     u >>= 4;
   } while (u != 0);
-  while (n > 0) s += buf[--n];
+  mem.PutAscii(std::string_view(buf + n, static_cast<size_t>(8 - n)));
 }
 
 // A keyword followed directly by an integer in decimal ("lc5", "cn3").
-String KeyAndInt(const char16_t* key, Integer v) {
-  String line;
-  line.reserve(16);
-  line.append(key);
-  line += IntToText(v);
-  return line;
+void PutKeyAndInt(TJwwMemLines& mem, const char* key, Integer v) {
+  mem.PutAscii(key);
+  mem.PutInt(v);
 }
 
-void AppendNum(String& s, Double v) {
-  s += u' ';
-  s += FloatToText(v);
+void PutNum(TJwwMemLines& mem, Double v) {
+  mem.PutChar(' ');
+  mem.PutFloat(v);
 }
 
 }  // namespace
 
 void TJGdata::S_Comment(const String& s) {
-  String line;
-  line.reserve(2 + s.size());
-  line.append(u"h#");
-  line += s;
-  SendMem(std::move(line));
+  t_Mem.PutAscii("h#");
+  t_Mem.Put(s);
+  SendMemLine();
 }
 
 void TJGdata::S_Area() {
-  String line;
-  line.reserve(2 + 4 * 24);
-  line.append(u"hn");
-  AppendNum(line, AreaX1);
-  AppendNum(line, AreaY1);
-  AppendNum(line, AreaX2);
-  AppendNum(line, AreaY2);
-  SendMem(std::move(line));
+  t_Mem.PutAscii("hn");
+  PutNum(t_Mem, AreaX1);
+  PutNum(t_Mem, AreaY1);
+  PutNum(t_Mem, AreaX2);
+  PutNum(t_Mem, AreaY2);
+  SendMemLine();
 }
 
 void TJGdata::S_LGrp(Integer lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  String line;
-  line.reserve(10);
-  line.append(u"lg");
-  AppendHex(line, lgrp);
-  SendMem(std::move(line));
+  t_Mem.PutAscii("lg");
+  PutHex(t_Mem, lgrp);
+  SendMemLine();
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // Layers are numbered within their group: a new group needs its layer line.
@@ -74,11 +65,9 @@ void TJGdata::S_LGrp(Integer lgrp) {
 
 void TJGdata::S_Lay(Integer lay) {
   if (!w_FlgLay && lay == w_Lay) return;
-  String line;
-  line.reserve(10);
-  line.append(u"ly");
-  AppendHex(line, lay);
-  SendMem(std::move(line));
+  t_Mem.PutAscii("ly");
+  PutHex(t_Mem, lay);
+  SendMemLine();
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -86,7 +75,8 @@ void TJGdata::S_Lay(Integer lay) {
 void TJGdata::S_Col(Integer col, Integer mode) {
   if (mode == 1) col = MapColNo(col);
   if (!w_FlgCol && col == w_Col) return;
-  SendMem(KeyAndInt(u"lc", col));
+  PutKeyAndInt(t_Mem, "lc", col);
+  SendMemLine();
   w_Col = col;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -95,7 +85,8 @@ void TJGdata::S_Col(Integer col, Integer mode) {
 void TJGdata::S_Ltp(Integer ltp, Integer mode) {
   if (mode == 1) ltp = MapLtpNo(ltp);
   if (!w_FlgLtp && ltp == w_Ltp) return;
-  SendMem(KeyAndInt(u"lt", ltp));
+  PutKeyAndInt(t_Mem, "lt", ltp);
+  SendMemLine();
   w_Ltp = ltp;
   w_FlgLtp = false;
 }
@@ -106,7 +97,8 @@ void TJGdata::S_Wid(Integer wid) {
   if (wid == -1) wid = CurWid;
   if (wid < 0 || wid > 30000) wid = 0;
   if (!w_FlgWid && wid == w_Wid) return;
-  SendMem(KeyAndInt(u"lw", wid));
+  PutKeyAndInt(t_Mem, "lw", wid);
+  SendMemLine();
   w_Wid = wid;
   w_FlgWid = false;
 }
@@ -121,20 +113,19 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col,
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
   if (mjs == 0) {
-    String line;
-    line.reserve(4 + 4 * 24);
-    line.append(u"cn0 ");
-    line += FloatToText(mw);
-    AppendNum(line, mh);
-    AppendNum(line, md);
-    AppendNum(line, static_cast<Double>(col));
-    SendMem(std::move(line));
+    t_Mem.PutAscii("cn0 ");
+    t_Mem.PutFloat(mw);
+    PutNum(t_Mem, mh);
+    PutNum(t_Mem, md);
+    PutNum(t_Mem, static_cast<Double>(col));
+    SendMemLine();
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
     w_MjsC = col;
   } else {
-    SendMem(KeyAndInt(u"cn", mjs));
+    PutKeyAndInt(t_Mem, "cn", mjs);
+    SendMemLine();
   }
   w_Mjs = mjs;
   w_FlgMjs = false;
@@ -143,7 +134,8 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col,
 void TJGdata::S_Mbs(Integer mbs) {
   if (mbs < 0 || mbs > 8) mbs = 0;
   if (!w_FlgMbs && mbs == w_Mbs) return;
-  SendMem(KeyAndInt(u"cc", mbs));
+  PutKeyAndInt(t_Mem, "cc", mbs);
+  SendMemLine();
   w_Mbs = mbs;
   w_FlgMbs = false;
 }
@@ -151,13 +143,11 @@ void TJGdata::S_Mbs(Integer mbs) {
 void TJGdata::S_Font(const String& fnt) {
   const String& font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
   if (!w_FlgFont && font == w_Font) return;
-  String line;
-  line.reserve(4 + font.size());
   // The quote ends field splitting on the host's side, so a font name may
   // hold spaces.
-  line.append(u"cn\"$");
-  line += font;
-  SendMem(std::move(line));
+  t_Mem.PutAscii("cn\"$");
+  t_Mem.Put(font);
+  SendMemLine();
   w_Font = font;
   w_FlgFont = false;
 }
@@ -165,7 +155,8 @@ void TJGdata::S_Font(const String& fnt) {
 void TJGdata::S_PCol(Integer col, Integer mode) {
   if (mode == 1) col = MapColNo(col);
   if (!w_FlgPCol && col == w_PtCol) return;
-  SendMem(KeyAndInt(u"pn", col));
+  PutKeyAndInt(t_Mem, "pn", col);
+  SendMemLine();
   w_PtCol = col;
   w_FlgPCol = false;
 }
@@ -173,11 +164,9 @@ void TJGdata::S_PCol(Integer col, Integer mode) {
 void TJGdata::S_SCol(Integer col) {
   if (col < 0 || col > 16777215) col = 0;
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
-  String line;
-  line.reserve(14);
-  line.append(u"lc10 ");
-  line += IntToText(col);
-  SendMem(std::move(line));
+  t_Mem.PutAscii("lc10 ");
+  t_Mem.PutInt(col);
+  SendMemLine();
   w_SlCol = col;
   w_FlgSCol = false;
   // The line also selects colour number 10.
@@ -197,12 +186,12 @@ void TJGdata::S_Attr(Integer att) {
 }
 
 void TJGdata::S_Attr(Boolean at1, Boolean at2, Boolean at3, Boolean at4, Boolean at5) {
-  if (at1) SendMem(String(u"z1"));
-  if (at2) SendMem(String(u"z2"));
-  if (at3) SendMem(String(u"z3"));
+  if (at1) SendMem(u"z1");
+  if (at2) SendMem(u"z2");
+  if (at3) SendMem(u"z3");
   // z5 and z4 exclude each other on the host's side; z5 wins.
-  if (at4 && !at5) SendMem(String(u"z4"));
-  if (at5) SendMem(String(u"z5"));
+  if (at4 && !at5) SendMem(u"z4");
+  if (at5) SendMem(u"z5");
 }
 
 void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer at5) {

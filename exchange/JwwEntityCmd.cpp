@@ -14,27 +14,23 @@
 
 namespace {
 
-// The longest number FloatToText writes ("-1.23456789012346E-308") plus its
-// separating space.
-constexpr std::size_t kNumChars = 24;
-
-// One entity line: the keyword (none for a plain line) and each number after
-// one space. `extra` reserves room for what the caller appends.
-String NumberLine(std::u16string_view key, std::initializer_list<Double> values,
-                  std::size_t extra = 0) {
-  String line;
-  line.reserve(key.size() + values.size() * kNumChars + extra);
-  line.append(key);
+// One entity line into the output buffer: the keyword (none for a plain
+// line) and each number after one space. The caller may append more and
+// closes the line.
+void PutNumberLine(TJwwMemLines& mem, std::string_view key,
+                   std::initializer_list<Double> values) {
+  mem.PutAscii(key);
+  bool first = key.empty();
   for (Double v : values) {
-    if (!line.empty()) line += u' ';
-    line += FloatToText(v);
+    if (!first) mem.PutChar(' ');
+    first = false;
+    mem.PutFloat(v);
   }
-  return line;
 }
 
-void AppendInt(String& s, Integer v) {
-  s += u' ';
-  s += IntToText(v);
+void PutIntField(TJwwMemLines& mem, Integer v) {
+  mem.PutChar(' ');
+  mem.PutInt(v);
 }
 
 // True when s keeps something once spaces, full-width spaces and control
@@ -46,23 +42,23 @@ bool HasVisibleText(const String& s) {
 
 // A text line ends with a space, a double quote and the text as passed; the
 // quote makes the host take everything after it, spaces included.
-void AppendQuotedText(String& s, const String& m) {
-  s += u" \"";
-  s += m;
+void PutQuotedText(TJwwMemLines& mem, const String& m) {
+  mem.PutAscii(" \"");
+  mem.Put(m);
 }
 
-const char16_t* TextKeyword(Integer no) {
+const char* TextKeyword(Integer no) {
   switch (no) {
-    case 1: return u"cv";
-    case 2: return u"cs";
-    case 3: return u"cr";
-    case 4: return u"co";
-    case 5: return u"cp";
-    case 6: return u"ct";
-    case 7: return u"ck";
-    case 8: return u"cz";
-    case 9: return u"c2";
-    default: return u"ch";
+    case 1: return "cv";
+    case 2: return "cs";
+    case 3: return "cr";
+    case 4: return "co";
+    case 5: return "cp";
+    case 6: return "ct";
+    case 7: return "ck";
+    case 8: return "cz";
+    case 9: return "c2";
+    default: return "ch";
   }
 }
 
@@ -71,12 +67,13 @@ const char16_t* TextKeyword(Integer no) {
 void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
   // A plain line is the only entity line without a keyword.
-  SendMem(NumberLine(u"", {x1, y1, x2, y2}));
+  PutNumberLine(t_Mem, "", {x1, y1, x2, y2});
+  SendMemLine();
 }
 
-void TJGdata::S_PLineStart() { SendMem(String(u"pl")); }
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
 
-void TJGdata::S_PLineEnd() { SendMem(String(u"#")); }
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
 
 void TJGdata::S_PLine() {
   // The count is the authority, but never read past the stored segments.
@@ -106,25 +103,30 @@ void TJGdata::S_PLineSet(Double px1, Double py1, Double px2, Double py2) {
   t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
 }
 
-void TJGdata::S_Ten(Double x, Double y) { SendMem(NumberLine(u"pt", {x, y})); }
+void TJGdata::S_Ten(Double x, Double y) {
+  PutNumberLine(t_Mem, "pt", {x, y});
+  SendMemLine();
+}
 
 void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (IsZero(bai)) bai = 1.0;
-  String line = NumberLine(u"pt", {x, y, bai, ang}, kNumChars);
-  AppendInt(line, cod);
-  SendMem(std::move(line));
+  PutNumberLine(t_Mem, "pt", {x, y, bai, ang});
+  PutIntField(t_Mem, cod);
+  SendMemLine();
 }
 
 void TJGdata::S_Circle(Double x, Double y, Double r) {
   if (NoRadius(r)) return;
-  SendMem(NumberLine(u"ci", {x, y, r}));
+  PutNumberLine(t_Mem, "ci", {x, y, r});
+  SendMemLine();
 }
 
 void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h,
                     Double ka) {
   if (NoRadius(r) || IsZero(h)) return;
-  SendMem(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
+  PutNumberLine(t_Mem, "ci", {x, y, r, sa, ea, h, ka});
+  SendMemLine();
 }
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
@@ -132,9 +134,9 @@ void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
   // (x2, y2) is the text's direction, so it is tested as a vector.
   if (IsZero(x2) && IsZero(y2)) return;
   if (!HasVisibleText(m)) return;
-  String line = NumberLine(TextKeyword(no), {x1, y1, x2, y2}, 2 + m.size());
-  AppendQuotedText(line, m);
-  SendMem(std::move(line));
+  PutNumberLine(t_Mem, TextKeyword(no), {x1, y1, x2, y2});
+  PutQuotedText(t_Mem, m);
+  SendMemLine();
 }
 
 void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
@@ -147,23 +149,26 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
   if (!ownText) lengthText = DimLengthText(lx1, ly1, lx2, ly2);
   const String& text = ownText ? m : lengthText;
 
-  SendMem(String(u"msg"));
-  SendMem(NumberLine(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(u"msg");
+  PutNumberLine(t_Mem, "", {lx1, ly1, lx2, ly2});
+  SendMemLine();
   // A dimension's text is always written as kind "cs".
-  String label = NumberLine(u"cs", {tx1, ty1, tx2, ty2}, 2 + text.size());
-  AppendQuotedText(label, text);
-  SendMem(std::move(label));
+  PutNumberLine(t_Mem, "cs", {tx1, ty1, tx2, ty2});
+  PutQuotedText(t_Mem, text);
+  SendMemLine();
 }
 
 void TJGdata::S_Solid2(Double x1, Double y1, Double x2, Double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(NumberLine(u"sl", {x1, y1, x2, y2}));
+  PutNumberLine(t_Mem, "sl", {x1, y1, x2, y2});
+  SendMemLine();
 }
 
 void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1))
     return;
-  SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+  PutNumberLine(t_Mem, "sl", {x1, y1, x2, y2, x3, y3});
+  SendMemLine();
 }
 
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3,
@@ -176,7 +181,8 @@ void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Do
   if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
   if (Coincide(x2, y2, x4, y4)) return;
   if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  SendMem(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  PutNumberLine(t_Mem, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+  SendMemLine();
 }
 
 namespace {
@@ -195,28 +201,30 @@ void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double
                        Double da, Integer cod) {
   if (NoRadius(r) || IsZero(h)) return;
   if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-  String line = NumberLine(u"sc", {x, y, r, h, ka, sa, da}, kNumChars);
-  AppendInt(line, cod);
-  SendMem(std::move(line));
+  PutNumberLine(t_Mem, "sc", {x, y, r, h, ka, sa, da});
+  PutIntField(t_Mem, cod);
+  SendMemLine();
 }
 
 void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Integer cod) {
   if (NoRadius(r) || IsZero(h)) return;
   if (cod != 0 && cod != 100) return;
-  String line = NumberLine(u"se", {x, y, r, h, ka, sa, da}, kNumChars);
-  AppendInt(line, cod);
-  SendMem(std::move(line));
+  PutNumberLine(t_Mem, "se", {x, y, r, h, ka, sa, da});
+  PutIntField(t_Mem, cod);
+  SendMemLine();
 }
 
 void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Double ri) {
   if (BadRing(r, ri, h)) return;
-  SendMem(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+  PutNumberLine(t_Mem, "so", {x, y, r, h, ka, sa, da, ri});
+  SendMemLine();
 }
 
 void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Double ri) {
   if (BadRing(r, ri, h)) return;
-  SendMem(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+  PutNumberLine(t_Mem, "sg", {x, y, r, h, ka, sa, da, ri});
+  SendMemLine();
 }

@@ -1,5 +1,6 @@
 // Reading and writing the exchange file as a whole: encodings, line splitting
 // and the one-piece write that never leaves a partial file for the host.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -142,31 +143,39 @@ Boolean TJGdata::OpenTempFile(const String& fn) {
 }
 
 Boolean TJGdata::SaveTempFile(const String& fn) {
-  static const String kEmpty = u"hq";
-  const Integer n = t_MemN > 0 ? t_MemN : 0;
-  // The lines go out in pieces of about a megabyte of text, each converted in
-  // one call, into one buffer that is written in one piece.
+  const size_t n = t_MemN > 0 ? std::min<size_t>(static_cast<size_t>(t_MemN), t_Mem.count()) : 0;
+  const std::string_view all =
+      n == 0 ? std::string_view("hq\r\n") : t_Mem.all().substr(0, t_Mem.EndOf(n - 1));
+  // The store holds the lines in UTF-8 with their CR LF already, so a UTF-8
+  // file takes them as they are; the ANSI code page gets them in pieces of
+  // about a megabyte, each converted in one call. Everything goes into one
+  // buffer that is written in one piece.
   std::string out;
-  size_t units = 0;
-  for (Integer k = 0; k < n; ++k) units += t_Mem[k].size() + 2;
-  out.reserve((MojiCode ? 3 : 0) + (n == 0 ? 4 : units + units / 4));
+  out.reserve((MojiCode ? 3 : 0) + all.size() + 16);
   if (MojiCode) out.append("\xEF\xBB\xBF");
 
   String piece;
-  piece.reserve(kPieceBytes / 2 + 64);
-  auto flush = [&] {
-    if (piece.empty()) return;
-    out.append(MojiCode ? Utf16ToUtf8(piece) : platform::Utf16ToAnsi(piece));
-    piece.clear();
-  };
-  auto add = [&](const String& line) {
-    piece.append(line);
-    piece.append(u"\r\n");
-    if (piece.size() >= kPieceBytes / 2) flush();
-  };
-  if (n == 0) add(kEmpty);
-  for (Integer k = 0; k < n; ++k) add(t_Mem[k]);
-  flush();
+  size_t pos = 0;
+  while (pos < all.size()) {
+    size_t end = pos + kPieceBytes * 4;
+    if (end >= all.size()) {
+      end = all.size();
+    } else {
+      end = all.find('\n', end);  // every line ends with one
+      end = end == std::string_view::npos ? all.size() : end + 1;
+    }
+    const std::string_view bytes = all.substr(pos, end - pos);
+    // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
+    // U+FFFD in its place.
+    if (MojiCode && !std::memchr(bytes.data(), '\xED', bytes.size())) {
+      out.append(bytes);
+    } else {
+      piece.clear();
+      DecodeMemLines(bytes, piece);
+      out.append(MojiCode ? Utf16ToUtf8(piece) : platform::Utf16ToAnsi(piece));
+    }
+    pos = end;
+  }
 
   if (platform::WriteFileAtomic(fn, out)) return true;
   // The host must find no exchange file rather than a partial or stale one.

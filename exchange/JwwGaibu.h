@@ -4,6 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -135,6 +139,81 @@ enum : Integer {
   kEntSld4 = 11, kEntSldC = 12, kEntSldE = 13, kEntSldO = 14, kEntSldG = 15
 };
 
+// One command line of the output buffer, as its stored bytes. Compares with
+// and converts to the UTF-16 text it was given.
+class TJwwMemLine {
+ public:
+  TJwwMemLine() = default;
+  explicit TJwwMemLine(std::string_view bytes) : bytes_(bytes) {}
+  String str() const;
+  operator String() const { return str(); }
+  std::string_view bytes() const { return bytes_; }
+  friend bool operator==(const TJwwMemLine& a, std::u16string_view b);
+  friend bool operator==(const TJwwMemLine& a, const TJwwMemLine& b) {
+    return a.bytes_ == b.bytes_;
+  }
+  friend void PrintTo(const TJwwMemLine& line, std::ostream* os);
+
+ private:
+  std::string_view bytes_;
+};
+
+// The output buffer of command lines in one growing piece of text: every line
+// is kept in UTF-8 (lone surrogates as their own three bytes, so any UTF-16
+// text comes back unchanged) followed by CR LF, with the end of each line in a
+// list of offsets. A line is written straight into the buffer: Put... appends
+// to the open line, EndLine closes it.
+class TJwwMemLines {
+ public:
+  TJwwMemLines() = default;
+  ~TJwwMemLines();
+  TJwwMemLines(const TJwwMemLines&) = delete;
+  TJwwMemLines& operator=(const TJwwMemLines&) = delete;
+
+  // Number of lines written.
+  size_t count() const { return ends_.size(); }
+  // Entries the buffer reports: the count rounded up to whole blocks of 1000,
+  // the way the other lists grow.
+  size_t size() const { return (ends_.size() + 999) / 1000 * 1000; }
+  size_t capacity() const { return ends_.capacity(); }
+  // Line k; an entry past the written lines is empty.
+  TJwwMemLine operator[](size_t k) const;
+
+  void clear();    // drops the lines, keeps the storage
+  void release();  // drops the lines and gives the storage back
+  void reserve(size_t lines, size_t bytes);
+
+  void Put(std::u16string_view text);
+  void PutAscii(std::string_view text) { Append(text.data(), text.size()); }
+  void PutChar(char c) {
+    if (size_ == cap_) Grow(1);
+    data_[size_++] = c;
+  }
+  void PutFloat(Double x);
+  void PutInt(Integer v);
+  void EndLine();
+
+  // The stored bytes: every line with its CR LF, in order.
+  std::string_view all() const { return std::string_view(data_, size_); }
+  // Offset just past line k's CR LF.
+  std::uint64_t EndOf(size_t k) const;
+
+ private:
+  void Append(const char* p, size_t n) {
+    if (cap_ - size_ < n) Grow(n);
+    std::char_traits<char>::copy(data_ + size_, p, n);
+    size_ += n;
+  }
+  void Grow(size_t more);
+  char* data_ = nullptr;
+  size_t size_ = 0, cap_ = 0;
+  std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
+  std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB
+};
+
+// Appends the UTF-16 text of stored bytes (whole lines of TJwwMemLines::all).
+void DecodeMemLines(std::string_view bytes, String& out);
+
 struct TJGdataTestAccess;  // lets tests look at the working attribute set
 
 class TJGdata {
@@ -221,7 +300,7 @@ class TJGdata {
   std::vector<TJwwEntSldD> EntSldG;
 
   Integer t_MemN = 0;
-  std::vector<String> t_Mem;
+  TJwwMemLines t_Mem;
   Integer t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;
 
@@ -241,8 +320,7 @@ class TJGdata {
   Integer GetColorDisp(Integer col);
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
   void S_Init();
-  void SendMem(const String& s);
-  void SendMem(String&& s);
+  void SendMem(std::u16string_view s);
 
   // --- attribute commands ---
   void S_Comment(const String& s);
@@ -423,6 +501,11 @@ class TJGdata {
   Integer rd_N = 0;
   String rd_Chars;
   String rd_Num;  // one field handed to the number conversions
+  // [line store helpers: JwwGaibu.cpp] closes the line being built in t_Mem.
+  void SendMemLine() {
+    t_Mem.EndLine();
+    ++t_MemN;
+  }
   // [output helpers: JwwOutput.cpp]
   void S_EntLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay);
   void S_EntPen(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid);

@@ -97,16 +97,35 @@ Integer StrToIntSafe(const String& s) {
   return static_cast<Integer>(bits);
 }
 
-String IntToText(Integer v) {
-  char16_t buf[12];
-  char16_t* p = buf + 12;
+namespace {
+
+template <class C>
+C* WriteInt(C* out, Integer v) {
+  C buf[12];
+  C* p = buf + 12;
   std::uint32_t m = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   do {
-    *--p = static_cast<char16_t>(u'0' + m % 10u);
+    *--p = static_cast<C>('0' + m % 10u);
     m /= 10u;
   } while (m != 0);
-  if (v < 0) *--p = u'-';
-  return String(p, buf + 12);
+  if (v < 0) *--p = static_cast<C>('-');
+  const size_t n = static_cast<size_t>(buf + 12 - p);
+  std::memcpy(out, p, n * sizeof(C));
+  return out + n;
+}
+
+}  // namespace
+
+char* IntToChars(char* out, Integer v) { return WriteInt(out, v); }
+
+void AppendIntText(String& out, Integer v) {
+  char16_t buf[kNumberChars];
+  out.append(buf, WriteInt(buf, v));
+}
+
+String IntToText(Integer v) {
+  char16_t buf[kNumberChars];
+  return String(buf, WriteInt(buf, v));
 }
 
 Double StrToFloatSafe(const String& s) {
@@ -278,10 +297,17 @@ bool Digits15Fast(Double ax, char digits[15], int& e) {
 
 }  // namespace
 
-String FloatToText(Double x) {
-  if (std::isnan(x)) return u"NAN";
-  if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
-  if (x == 0.0) return u"0";
+namespace {
+
+template <class C>
+C* WriteFloat(C* out, Double x) {
+  auto put = [&out](const char* t) {
+    while (*t) *out++ = static_cast<C>(*t++);
+    return out;
+  };
+  if (std::isnan(x)) return put("NAN");
+  if (std::isinf(x)) return put(x < 0 ? "-INF" : "INF");
+  if (x == 0.0) return put("0");
 
   char digits[15];
   int e = 0;  // |x| = 0.d1d2... * 10^e
@@ -291,41 +317,54 @@ String FloatToText(Double x) {
   while (n > 1 && digits[n - 1] == '0') --n;
 
   // Longest text: "-" + 15 digits + "." + "E-324", or "-0.000" + 15 digits.
-  char16_t out[32];
-  char16_t* o = out;
-  if (x < 0) *o++ = u'-';
+  C* o = out;
+  if (x < 0) *o++ = '-';
   if (e > 15 || e < -3) {
-    *o++ = static_cast<char16_t>(digits[0]);
+    *o++ = static_cast<C>(digits[0]);
     if (n > 1) {
-      *o++ = u'.';
-      for (int i = 1; i < n; ++i) *o++ = static_cast<char16_t>(digits[i]);
+      *o++ = '.';
+      for (int i = 1; i < n; ++i) *o++ = static_cast<C>(digits[i]);
     }
-    *o++ = u'E';
+    *o++ = 'E';
     int shown = e - 1;
     if (shown < 0) {
-      *o++ = u'-';
+      *o++ = '-';
       shown = -shown;
     }
-    char16_t expBuf[4];
+    C expBuf[4];
     int k = 0;
     do {
-      expBuf[k++] = static_cast<char16_t>(u'0' + shown % 10);
+      expBuf[k++] = static_cast<C>('0' + shown % 10);
       shown /= 10;
     } while (shown != 0);
     while (k > 0) *o++ = expBuf[--k];
   } else if (e <= 0) {
-    *o++ = u'0';
-    *o++ = u'.';
-    for (int i = 0; i < -e; ++i) *o++ = u'0';
-    for (int i = 0; i < n; ++i) *o++ = static_cast<char16_t>(digits[i]);
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -e; ++i) *o++ = '0';
+    for (int i = 0; i < n; ++i) *o++ = static_cast<C>(digits[i]);
   } else {
-    for (int i = 0; i < e; ++i) *o++ = i < n ? static_cast<char16_t>(digits[i]) : u'0';
+    for (int i = 0; i < e; ++i) *o++ = i < n ? static_cast<C>(digits[i]) : '0';
     if (n > e) {
-      *o++ = u'.';
-      for (int i = e; i < n; ++i) *o++ = static_cast<char16_t>(digits[i]);
+      *o++ = '.';
+      for (int i = e; i < n; ++i) *o++ = static_cast<C>(digits[i]);
     }
   }
-  return String(out, o);
+  return o;
+}
+
+}  // namespace
+
+char* FloatToChars(char* out, Double x) { return WriteFloat(out, x); }
+
+void AppendFloatText(String& out, Double x) {
+  char16_t buf[kNumberChars];
+  out.append(buf, WriteFloat(buf, x));
+}
+
+String FloatToText(Double x) {
+  char16_t buf[kNumberChars];
+  return String(buf, WriteFloat(buf, x));
 }
 
 Integer StrLen(const String& s) { return static_cast<Integer>(s.size()); }

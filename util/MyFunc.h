@@ -9,6 +9,13 @@ Integer StrToIntSafe(const String& s);
 String IntToText(Integer v);
 Double StrToFloatSafe(const String& s);
 String FloatToText(Double x);  // always writes the full stop as decimal separator
+// The same texts written into a buffer of at least kNumberChars characters
+// (returning the end) or appended to a text, without a text of their own.
+inline constexpr int kNumberChars = 32;
+char* FloatToChars(char* out, Double x);
+char* IntToChars(char* out, Integer v);
+void AppendFloatText(String& out, Double x);
+void AppendIntText(String& out, Integer v);
 Integer StrLen(const String& s);
 String CharAt(const String& s, Integer i);
 Integer StrPos0(const String& sub, const String& s);

@@ -277,7 +277,8 @@ TEST(TableLayout, DrawTableWritesCommandLines) {
       u"cn1", u"cc0", u"cn\"$", u"ch 1 -4 10 0 \"a", u"ch 4.5 -4 10 0 \"bb",
       u"cc2", u"ch 2.5 -9 10 0 \"1", u"ch 7.5 -9 10 0 \"22",
   };
-  const std::vector<String> got(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
+  std::vector<String> got;
+  for (Integer k = 0; k < jg.t_MemN; ++k) got.push_back(jg.t_Mem[static_cast<size_t>(k)]);
   EXPECT_EQ(got, expected);
 }
 

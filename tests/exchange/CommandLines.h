@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 inline Lines Written(const TJGdata& g) {
   Lines out;
   for (Integer i = 0; i < g.t_MemN; ++i)
-    out.push_back(Utf16ToUtf8(g.t_Mem[static_cast<size_t>(i)]));
+    out.push_back(Utf16ToUtf8(g.t_Mem[static_cast<size_t>(i)].str()));
   return out;
 }
 

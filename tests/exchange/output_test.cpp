@@ -23,7 +23,7 @@ std::string Narrow(const String& s) {
 
 std::vector<std::string> Lines(const TJGdata& g) {
   std::vector<std::string> out;
-  for (Integer i = 0; i < g.t_MemN; ++i) out.push_back(Narrow(g.t_Mem[i]));
+  for (Integer i = 0; i < g.t_MemN; ++i) out.push_back(Narrow(g.t_Mem[i].str()));
   return out;
 }
 

@@ -233,7 +233,7 @@ TEST(RoundTrip, WrittenEntitiesReadBackAsWritten) {
     // side knows the same rows, as the host does.
     back.Mojisyu = out.Mojisyu;
     TJGdataTestAccess reader(back);
-    for (Integer k = 0; k < out.t_MemN; ++k) reader.ParseTempLine(out.t_Mem[k]);
+    for (Integer k = 0; k < out.t_MemN; ++k) reader.ParseTempLine(out.t_Mem[k].str());
     EXPECT_EQ(back.Zusun, out.Zusun);
 
     // Expected difference: blocks the host passed are not written back.
