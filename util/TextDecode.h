@@ -27,17 +27,20 @@ std::vector<String> SplitTextLines(const String& text, size_t maxLineLength = 0)
 // Calls fn(line) for every line by the same rules without building a vector.
 template <class Fn>
 void ForEachTextLine(const String& text, Fn&& fn) {
-  const char16_t* p = text.data();
-  const char16_t* end = p + text.size();
-  for (const char16_t* q = p; q < end; ++q) {
-    if (*q == u'\0') { end = q; break; }
-  }
-  const char16_t* start = p;
+  const char16_t* start = text.data();
+  const char16_t* const end = start + text.size();
+  // One pass: a line ends at CR or LF, and a NUL ends the text; all three are
+  // at most CR, so other characters cost one comparison.
   while (start < end) {
     const char16_t* q = start;
-    while (q < end && *q != u'\r' && *q != u'\n') ++q;
+    while (q < end && (*q > u'\r' || (*q != u'\r' && *q != u'\n' && *q != u'\0'))) ++q;
+    if (q < end && *q == u'\0') {
+      if (q > start) fn(std::u16string_view(start, q - start));
+      return;
+    }
     fn(std::u16string_view(start, q - start));
-    if (q < end && *q == u'\r' && q + 1 < end && q[1] == u'\n') ++q;
-    start = (q < end) ? q + 1 : end;
+    if (q == end) return;
+    if (*q == u'\r' && q + 1 < end && q[1] == u'\n') ++q;
+    start = q + 1;
   }
 }
