@@ -108,7 +108,7 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
     for (Integer c = 0; c < cols; ++c) {
       const String& text = grid.Cell(c, r);
       const Double wc = t.w[static_cast<size_t>(c)];
-      if (numr == 1 && ExtractNumber(text) == text) {
+      if (numr == 1 && IsNumberText(text)) {
         jg.A_Mbs(2);
         jg.A_Text(0, ((X0 + x) + L) + wc, (Y0 + f) + B, 10, 0, text);
       } else {

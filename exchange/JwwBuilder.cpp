@@ -185,7 +185,7 @@ void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2
   if (ano < 0 || ano > 9) ano = 0;
   // (ax2, ay2) is the text's direction, not a second point.
   if (IsZero(ax2) && IsZero(ay2)) return;
-  if (RemoveSpaces(am).empty()) return;
+  if (!HasVisibleChars(am)) return;
   SetEntNo(kEntText, EntTextN);
   TJwwEntText& r = GrowAppend(EntTextN, EntText);
   SetEntAttr(r.att);

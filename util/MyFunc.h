@@ -2,6 +2,8 @@
 // character classes, width measuring and comma-text splitting.
 #pragma once
 
+#include <string_view>
+
 #include "util/Types.h"
 
 // --- Conversions and character classes ---
@@ -35,6 +37,10 @@ Double TextLength(const String& s, Double w, Double d);
 String SpaceString(Integer n);
 String RemoveSpaces(const String& s);
 String ExtractNumber(const String& s);
+// RemoveSpaces(s) is not empty, and ExtractNumber(s) == s, without building
+// either text.
+Boolean HasVisibleChars(std::u16string_view s);
+Boolean IsNumberText(std::u16string_view s);
 // Splits s into at most `capacity` cells; never stores past cells[capacity-1]
 // and never returns more than the number of cells stored. -1 on failure.
 Integer SplitCommaText(const String& s, String* cells, Integer capacity);

@@ -63,13 +63,40 @@ String RemoveSpaces(const String& s) {
   return out;
 }
 
+namespace {
+bool IsNumberDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19');
+}
+bool IsNumberMark(char16_t c) {
+  return c == u'.' || c == u'-' || c == u',' || c == u'\uFF0E' || c == u'\uFF0D' ||
+         c == u'\uFF0C';
+}
+}  // namespace
+
+Boolean HasVisibleChars(std::u16string_view s) {
+  for (char16_t c : s) {
+    if (c != u'\u3000' && c != u' ' && c >= 0x0020) return true;
+  }
+  return false;
+}
+
+Boolean IsNumberText(std::u16string_view s) {
+  bool anyDigit = false;
+  for (char16_t c : s) {
+    const bool digit = IsNumberDigit(c);
+    if (!digit && !IsNumberMark(c)) return false;
+    anyDigit = anyDigit || digit;
+  }
+  // Without a digit ExtractNumber gives the empty text.
+  return anyDigit || s.empty();
+}
+
 String ExtractNumber(const String& s) {
   String out;
   bool anyDigit = false;
   for (char16_t c : s) {
-    const bool digit = (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19');
-    const bool mark = c == u'.' || c == u'-' || c == u',' || c == u'\uFF0E' || c == u'\uFF0D' ||
-                      c == u'\uFF0C';
+    const bool digit = IsNumberDigit(c);
+    const bool mark = IsNumberMark(c);
     if (digit || mark) out.push_back(c);
     anyDigit = anyDigit || digit;
   }

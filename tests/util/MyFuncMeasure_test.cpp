@@ -84,6 +84,7 @@ TEST(RemoveSpaces, Table) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RemoveSpaces(c.s), c.cleaned) << "text " << PrintToString(c.s);
+    EXPECT_EQ(HasVisibleChars(c.s), !c.cleaned.empty()) << "text " << PrintToString(c.s);
   }
 }
 
@@ -110,6 +111,7 @@ TEST(ExtractNumber, Table) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExtractNumber(c.s), c.number) << "text " << PrintToString(c.s);
+    EXPECT_EQ(IsNumberText(c.s), c.s == c.number) << "text " << PrintToString(c.s);
   }
 }
 
