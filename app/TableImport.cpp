@@ -5,6 +5,10 @@
 #include <system_error>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
@@ -44,10 +48,17 @@ Integer TableGrid::StoredCells(Integer r) const {
 }
 
 void TableGrid::Clear() {
+  const size_t had = cells_.size();
   ColCount = 1;
   RowCount = 1;
   std::deque<String>().swap(cells_);
   std::vector<std::uint32_t>().swap(rowEnd_);
+#if defined(__GLIBC__)
+  // The cells of a big table are millions of small blocks, which the
+  // allocator keeps once freed; giving their pages back means the command
+  // lines written next do not come on top of them.
+  if (had >= 100000) malloc_trim(0);
+#endif
 }
 
 void TableGrid::SetRow(Integer line, String* cells, Integer count) {
