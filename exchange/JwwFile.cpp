@@ -148,15 +148,19 @@ Boolean TJGdata::SaveTempFile(const String& fn) {
       n == 0 ? std::string_view("hq\r\n") : t_Mem.all().substr(0, t_Mem.EndOf(n - 1));
   // The store holds the lines in UTF-8 with their CR LF already, so a UTF-8
   // file takes them as they are; the ANSI code page gets them in pieces of
-  // about a megabyte, each converted in one call. Everything goes into one
-  // buffer that is written in one piece.
-  std::string out;
-  out.reserve((MojiCode ? 3 : 0) + all.size() + 16);
-  if (MojiCode) out.append("\xEF\xBB\xBF");
-
-  String piece;
+  // about a megabyte, each converted in one call. The pieces go to the file
+  // one after the other, so the file never exists in memory as a whole.
+  bool bom = MojiCode;
   size_t pos = 0;
-  while (pos < all.size()) {
+  String units;
+  std::string converted;
+  auto next = [&](std::string_view& piece) {
+    if (bom) {
+      bom = false;
+      piece = "\xEF\xBB\xBF";
+      return true;
+    }
+    if (pos >= all.size()) return false;
     size_t end = pos + kPieceBytes * 4;
     if (end >= all.size()) {
       end = all.size();
@@ -164,20 +168,18 @@ Boolean TJGdata::SaveTempFile(const String& fn) {
       end = all.find('\n', end);  // every line ends with one
       end = end == std::string_view::npos ? all.size() : end + 1;
     }
-    const std::string_view bytes = all.substr(pos, end - pos);
+    piece = all.substr(pos, end - pos);
+    pos = end;
     // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
     // U+FFFD in its place.
-    if (MojiCode && !std::memchr(bytes.data(), '\xED', bytes.size())) {
-      out.append(bytes);
-    } else {
-      piece.clear();
-      DecodeMemLines(bytes, piece);
-      out.append(MojiCode ? Utf16ToUtf8(piece) : platform::Utf16ToAnsi(piece));
-    }
-    pos = end;
-  }
-
-  if (platform::WriteFileAtomic(fn, out)) return true;
+    if (MojiCode && !std::memchr(piece.data(), '\xED', piece.size())) return true;
+    units.clear();
+    DecodeMemLines(piece, units);
+    converted = MojiCode ? Utf16ToUtf8(units) : platform::Utf16ToAnsi(units);
+    piece = converted;
+    return true;
+  };
+  if (platform::WriteFileAtomic(fn, next)) return true;
   // The host must find no exchange file rather than a partial or stale one.
   if (FileExistsSafe(fn)) DeleteFileSafe(fn);
   return false;

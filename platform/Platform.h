@@ -27,6 +27,11 @@ bool ReadWholeFile(const String& path, std::string& bytes);
 // the same directory, which is flushed and renamed over `path`. On failure the
 // temporary file is removed and `path` is left as it was. False on failure.
 bool WriteFileAtomic(const String& path, std::string_view bytes);
+// The same with the content in pieces: next(piece) sets the next piece (kept
+// valid by the caller until the following call) and returns false after the
+// last one, so a big file never has to exist in memory as a whole.
+bool WriteFileAtomic(const String& path,
+                     const std::function<bool(std::string_view& piece)>& next);
 
 bool FileExists(const String& path);   // a file (not a directory) exists
 bool DeleteFile(const String& path);   // false when the file could not be deleted

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <string>
 
@@ -51,14 +52,19 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // Writes the bytes, obeying the test seam that makes a write fail part-way.
-bool WriteContent(int fd, std::string_view bytes) {
-  const std::int64_t limit = detail::WriteFailLimit();
-  if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
-    WriteAll(fd, bytes.data(), static_cast<size_t>(limit));
-    errno = ENOSPC;
-    return false;
+bool WriteContent(int fd, const std::function<bool(std::string_view&)>& next) {
+  std::int64_t limit = detail::WriteFailLimit();  // bytes still allowed; < 0: no limit
+  std::string_view bytes;
+  while (next(bytes)) {
+    if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
+      WriteAll(fd, bytes.data(), static_cast<size_t>(limit));
+      errno = ENOSPC;
+      return false;
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return false;
+    if (limit >= 0) limit -= static_cast<std::int64_t>(bytes.size());
   }
-  return WriteAll(fd, bytes.data(), bytes.size());
+  return true;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -111,6 +117,17 @@ bool ReadWholeFile(const String& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const String& path, std::string_view bytes) {
+  bool given = false;
+  return WriteFileAtomic(path, [&](std::string_view& piece) {
+    if (given) return false;
+    piece = bytes;
+    given = true;
+    return true;
+  });
+}
+
+bool WriteFileAtomic(const String& path,
+                     const std::function<bool(std::string_view& piece)>& next) {
   std::string target;
   if (!posix::ToNativePath(path, target) || target.back() == '/') return false;
 
@@ -133,7 +150,7 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
   if (raw < 0) return false;
   Fd fd(raw);
   if (replacing) (void)::fchmod(fd.get(), st.st_mode & 07777);  // a courtesy only
-  bool ok = WriteContent(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  bool ok = WriteContent(fd.get(), next) && ::fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {

@@ -2,6 +2,7 @@
 #include "platform/win32/Wide.h"  // <windows.h> first: Platform.h undoes its DeleteFile macro
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <string>
 
@@ -30,14 +31,19 @@ bool WriteAll(HANDLE h, const char* data, size_t size) {
 }
 
 // Writes the bytes, obeying the test seam that makes a write fail part-way.
-bool WriteContent(HANDLE h, std::string_view bytes) {
-  const std::int64_t limit = detail::WriteFailLimit();
-  if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
-    WriteAll(h, bytes.data(), static_cast<size_t>(limit));
-    ::SetLastError(ERROR_DISK_FULL);
-    return false;
+bool WriteContent(HANDLE h, const std::function<bool(std::string_view&)>& next) {
+  std::int64_t limit = detail::WriteFailLimit();  // bytes still allowed; < 0: no limit
+  std::string_view bytes;
+  while (next(bytes)) {
+    if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
+      WriteAll(h, bytes.data(), static_cast<size_t>(limit));
+      ::SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    if (!WriteAll(h, bytes.data(), bytes.size())) return false;
+    if (limit >= 0) limit -= static_cast<std::int64_t>(bytes.size());
   }
-  return WriteAll(h, bytes.data(), bytes.size());
+  return true;
 }
 
 // Another program (a virus scanner, the host reading its file) may hold the
@@ -86,6 +92,17 @@ bool ReadWholeFile(const String& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const String& path, std::string_view bytes) {
+  bool given = false;
+  return WriteFileAtomic(path, [&](std::string_view& piece) {
+    if (given) return false;
+    piece = bytes;
+    given = true;
+    return true;
+  });
+}
+
+bool WriteFileAtomic(const String& path,
+                     const std::function<bool(std::string_view& piece)>& next) {
   if (!UsablePath(path)) return false;
   const DWORD attributes = ::GetFileAttributesW(Wide(path));
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -115,7 +132,7 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
   }
   if (raw == INVALID_HANDLE_VALUE) return false;
   Handle h(raw);
-  bool ok = WriteContent(h.get(), bytes) && ::FlushFileBuffers(h.get());
+  bool ok = WriteContent(h.get(), next) && ::FlushFileBuffers(h.get());
   ok = h.Close() && ok;
   ok = ok && ReplaceWith(temp, path);
   if (!ok) {
