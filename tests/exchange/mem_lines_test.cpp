@@ -97,4 +97,22 @@ TEST_F(OutputBufferFile, WritesTheBytesOfTheWholeText) {
   }
 }
 
+// A write that fails in a later piece leaves neither the exchange file nor a
+// temporary file behind.
+TEST_F(OutputBufferFile, FailureInALaterPieceLeavesNoFile) {
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    TJGdata g;
+    g.MojiCode = utf8;
+    for (int k = 0; k < 200000; ++k) g.SendMem(u"ch 1 2 10 0 \"\u8868" + IntToText(k));
+    platform::testing::FailWritesAfter(3000000);
+    EXPECT_FALSE(g.SaveTempFile(Path()));
+    platform::testing::FailWritesAfter(-1);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    // Without the failure the same buffer is written whole.
+    ASSERT_TRUE(g.SaveTempFile(Path()));
+    EXPECT_GT(fs::file_size(dir_ / "JWC_TEMP.TXT"), 4000000u);
+  }
+}
+
 }  // namespace
