@@ -309,9 +309,36 @@ C* WriteFloat(C* out, Double x) {
   if (std::isinf(x)) return put(x < 0 ? "-INF" : "INF");
   if (x == 0.0) return put("0");
 
+  const Double ax = std::fabs(x);
+  // Most coordinates of a drawing have a few decimals. When n = ax * 10^6
+  // rounded gives ax back as n / 10^6, ax is the Double nearest to that
+  // decimal of at most 15 digits (ax < 10^9), which is then its text.
+  if (ax >= 1e-3 && ax < 1e9) {
+    const std::uint64_t n = static_cast<std::uint64_t>(ax * 1e6 + 0.5);
+    if (static_cast<Double>(n) / 1e6 == ax) {
+      C* o = out;
+      if (x < 0) *o++ = static_cast<C>('-');
+      o = WriteInt(o, static_cast<Integer>(n / 1000000u));
+      std::uint32_t f = static_cast<std::uint32_t>(n % 1000000u);
+      if (f != 0) {
+        int places = 6;
+        while (f % 10u == 0) {
+          f /= 10u;
+          --places;
+        }
+        *o++ = static_cast<C>('.');
+        for (int i = places - 1; i >= 0; --i) {
+          o[i] = static_cast<C>('0' + f % 10u);
+          f /= 10u;
+        }
+        o += places;
+      }
+      return o;
+    }
+  }
+
   char digits[15];
   int e = 0;  // |x| = 0.d1d2... * 10^e
-  const Double ax = std::fabs(x);
   if (!Digits15Fast(ax, digits, e)) Digits15Exact(ax, digits, e);
   int n = 15;
   while (n > 1 && digits[n - 1] == '0') --n;

@@ -117,7 +117,7 @@ class Sampler {
   explicit Sampler(std::uint64_t seed) : rng_(seed) {}
 
   Double Next() {
-    const std::uint64_t kind = rng_() % 7;
+    const std::uint64_t kind = rng_() % 8;
     switch (kind) {
       case 0: {  // any finite bit pattern: every exponent
         Double x;
@@ -152,6 +152,13 @@ class Sampler {
         text += tails[rng_() % 6];
         text += "e" + std::to_string(static_cast<int>(rng_() % 40) - 20);
         return std::strtod(text.c_str(), nullptr);
+      }
+      case 7: {  // up to 15 digits with 0 to 8 decimals, around 10^-4 .. 10^10
+        const std::int64_t units =
+            static_cast<std::int64_t>(rng_() % 2000000000000001ull) - 1000000000000000ll;
+        const Double scale = std::pow(10.0, static_cast<int>(rng_() % 15) - 1);
+        const Double x = static_cast<Double>(units) / 1e6;
+        return (rng_() & 1) ? x : x / scale;
       }
       default: {  // small integers and their halves
         return static_cast<Double>(static_cast<std::int64_t>(rng_() % 20001) - 10000) /
