@@ -500,7 +500,6 @@ class TJGdata {
   std::array<std::u16string_view, 400> rd_Field{};
   Integer rd_N = 0;
   String rd_Chars;
-  String rd_Num;  // one field handed to the number conversions
   // [line store helpers: JwwGaibu.cpp] closes the line being built in t_Mem.
   void SendMemLine() {
     t_Mem.EndLine();

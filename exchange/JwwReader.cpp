@@ -120,14 +120,12 @@ std::u16string_view TJGdata::TempField(Integer k) const {
 
 Double TJGdata::TempNum(View s) {
   if (s.empty()) return 0.0;
-  rd_Num.assign(s);
-  return StrToFloatSafe(rd_Num);
+  return StrToFloatSafe(s);
 }
 
 Integer TJGdata::TempInt(View s) {
   if (s.empty()) return 0;
-  rd_Num.assign(s);
-  return StrToIntSafe(rd_Num);
+  return StrToIntSafe(s);
 }
 
 void TJGdata::ParseTempLineView(View line) {

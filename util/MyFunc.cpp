@@ -53,7 +53,7 @@ constexpr std::int64_t kExponentLimit = 1000000000000;
 
 }  // namespace
 
-Integer StrToIntSafe(const String& s) {
+Integer StrToIntSafe(std::u16string_view s) {
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end && *p == u' ') ++p;
@@ -128,7 +128,7 @@ String IntToText(Integer v) {
   return String(buf, WriteInt(buf, v));
 }
 
-Double StrToFloatSafe(const String& s) {
+Double StrToFloatSafe(std::u16string_view s) {
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end && *p == u' ') ++p;

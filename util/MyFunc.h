@@ -7,9 +7,9 @@
 #include "util/Types.h"
 
 // --- Conversions and character classes ---
-Integer StrToIntSafe(const String& s);
+Integer StrToIntSafe(std::u16string_view s);
 String IntToText(Integer v);
-Double StrToFloatSafe(const String& s);
+Double StrToFloatSafe(std::u16string_view s);
 String FloatToText(Double x);  // always writes the full stop as decimal separator
 // The same texts written into a buffer of at least kNumberChars characters
 // (returning the end) or appended to a text, without a text of their own.
