@@ -123,16 +123,19 @@ Integer SplitCommaText(const String& s, String* cells, Integer capacity) {
       if (s[i] == u'"') {
         ++i;
         while (i < end) {
-          if (s[i] == u'"') {
-            if (i + 1 < end && s[i + 1] == u'"') {  // a doubled quote stands for one
-              field.push_back(u'"');
-              i += 2;
-              continue;
-            }
-            ++i;  // the closing quote
-            break;
+          // Everything up to the next quote in one piece.
+          std::size_t stop = i;
+          while (stop < end && s[stop] != u'"') ++stop;
+          field.append(s, i, stop - i);
+          i = stop;
+          if (i == end) break;
+          if (i + 1 < end && s[i + 1] == u'"') {  // a doubled quote stands for one
+            field.push_back(u'"');
+            i += 2;
+            continue;
           }
-          field.push_back(s[i++]);
+          ++i;  // the closing quote
+          break;
         }
       } else {
         const std::size_t start = i;
