@@ -66,7 +66,10 @@ TEST(OutputBuffer, KeepsEveryLineExactly) {
 class OutputBufferFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "q362_mem_lines";
+    // One directory per test: ctest runs the tests of this file side by side.
+    dir_ = fs::temp_directory_path() /
+           ("q362_mem_lines_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
