@@ -48,7 +48,9 @@ Integer TableGrid::StoredCells(Integer r) const {
 }
 
 void TableGrid::Clear() {
-  const size_t had = cells_.size();
+#if defined(__GLIBC__)
+  const bool big = cells_.size() >= 100000;
+#endif
   ColCount = 1;
   RowCount = 1;
   std::deque<String>().swap(cells_);
@@ -57,7 +59,7 @@ void TableGrid::Clear() {
   // The cells of a big table are millions of small blocks, which the
   // allocator keeps once freed; giving their pages back means the command
   // lines written next do not come on top of them.
-  if (had >= 100000) malloc_trim(0);
+  if (big) malloc_trim(0);
 #endif
 }
 
@@ -87,8 +89,7 @@ void TableGridBuilder::AddLine(std::u16string_view line) {
   // A blank line adds no row by itself; its row number still counts when a
   // later line follows.
   if (IsBlankLine(line)) return;
-  text_.assign(line.data(), line.size());
-  const Integer k = SplitCommaText(text_, buffer_.data(), kTableMaxCellsPerLine);
+  const Integer k = SplitCommaText(line, buffer_.data(), kTableMaxCellsPerLine);
   grid_.SetRow(i, buffer_.data(), k);
 }
 

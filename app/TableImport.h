@@ -62,7 +62,6 @@ class TableGridBuilder {
  private:
   TableGrid& grid_;
   Integer line_ = 0;
-  String text_;
   std::vector<String> buffer_;  // the cell buffer of one line
 };
 

@@ -43,6 +43,6 @@ Boolean HasVisibleChars(std::u16string_view s);
 Boolean IsNumberText(std::u16string_view s);
 // Splits s into at most `capacity` cells; never stores past cells[capacity-1]
 // and never returns more than the number of cells stored. -1 on failure.
-Integer SplitCommaText(const String& s, String* cells, Integer capacity);
+Integer SplitCommaText(std::u16string_view s, String* cells, Integer capacity);
 Double Distance2D(Double x1, Double y1, Double x2, Double y2);
 Double RoundDigits(Integer digits, Integer mode, Double x);

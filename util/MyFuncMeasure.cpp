@@ -104,12 +104,12 @@ String ExtractNumber(const String& s) {
   return out;
 }
 
-Integer SplitCommaText(const String& s, String* cells, Integer capacity) {
+Integer SplitCommaText(std::u16string_view s, String* cells, Integer capacity) {
   if (cells == nullptr || capacity <= 0) return 0;
   try {
     // The line ends at its last character or at a U+0000.
     std::size_t end = s.find(u'\0');
-    if (end == String::npos) end = s.size();
+    if (end == std::u16string_view::npos) end = s.size();
     Integer stored = 0;
     auto append = [&](String field) {
       cells[stored++] = std::move(field);
