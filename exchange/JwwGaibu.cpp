@@ -302,7 +302,12 @@ void TJwwMemLines::Grow(size_t more) {
   if (want < size_ + more) want = size_ + more;
   if (want < 4096) want = 4096;
   void* p = std::realloc(data_, want);
-  if (!p) throw std::bad_alloc();
+  if (!p) {
+    // The line being built is dropped, so a caller that goes on after the
+    // failure never writes the piece of it that got in.
+    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+    throw std::bad_alloc();
+  }
   data_ = static_cast<char*>(p);
   cap_ = want;
 }
@@ -347,8 +352,17 @@ void TJwwMemLines::PutInt(Integer v) {
 }
 
 void TJwwMemLines::EndLine() {
+  const size_t start = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
   Append("\r\n", 2);
   const std::uint64_t end = size_;
-  while (wraps_.size() < (end >> 32)) wraps_.push_back(static_cast<std::uint32_t>(ends_.size()));
-  ends_.push_back(static_cast<std::uint32_t>(end));
+  try {
+    while (wraps_.size() < (end >> 32))
+      wraps_.push_back(static_cast<std::uint32_t>(ends_.size()));
+    ends_.push_back(static_cast<std::uint32_t>(end));
+  } catch (...) {
+    // Without its end the line is not kept, and neither are its bytes.
+    size_ = start;
+    while (!wraps_.empty() && wraps_.back() == ends_.size()) wraps_.pop_back();
+    throw;
+  }
 }
