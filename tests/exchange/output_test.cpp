@@ -234,7 +234,7 @@ TEST(EntAll, OverridesReachTheKindsThatUseThem) {
   g.A_SolidD(0, 0, 1, 1, 0, 0, 0, 0);
   g.S_EntAll(-1, -1, 5, 9, 12, 3, 4, 0);
   EXPECT_EQ(Lines(g), (V{"lg0", "ly0", "lc5", "lt9", "lw12", "cn0 3 3 0 3", "cc4",
-                         "cn\"$<?? ????>", "msg", "0 0 3 4", "cs 0 0 10 0 \"d",  //
+                         "cn\"$<\?\? \?\?\?\?>", "msg", "0 0 3 4", "cs 0 0 10 0 \"d",  //
                          "pn5", "pt 1 1 2 45 3",                                  //
                          "sl 0 0 1 0 0 1",                                        //
                          "se 0 0 1 1 0 0 0 0"}));
