@@ -1,9 +1,12 @@
 // Reading and writing the exchange file as a whole: encodings, line splitting
 // and the one-piece write that never leaves a partial file for the host.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
@@ -50,6 +53,19 @@ void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
 struct ListHints {
   size_t lines = 0, texts = 0, entities = 0, dims = 0, blocks = 0;
 };
+
+// Where the first byte outside ASCII stands from `i` on; the size when none.
+size_t NonAsciiFrom(std::string_view s, size_t i) {
+  const size_t n = s.size();
+  while (n - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    i += 8;
+  }
+  while (i < n && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
 
 const char* FindLineFeed(const char* p, const char* end) {
   const void* q = std::memchr(p, '\n', static_cast<size_t>(end - p));
@@ -154,6 +170,52 @@ Boolean TJGdata::SaveTempFile(const String& fn) {
   size_t pos = 0;
   String units;
   std::string converted;
+  // Most lines are plain ASCII, which the ANSI code page holds as it is: those
+  // go to the file as stored, and only the other lines of a piece are decoded
+  // and converted, together in one call.
+  const bool keepsAscii = !MojiCode && platform::AnsiCodePageKeepsAscii();
+  std::vector<std::pair<size_t, size_t>> runs;  // stretches of non-ASCII lines
+  auto ToAnsiByLines = [&](std::string_view& piece) {
+    runs.clear();
+    units.clear();
+    size_t lines = 0;
+    for (size_t i = 0; i < piece.size();) {
+      const size_t k = NonAsciiFrom(piece, i);
+      if (k == piece.size()) break;
+      const size_t lf = k == 0 ? std::string_view::npos : piece.rfind('\n', k - 1);
+      const size_t start = lf == std::string_view::npos || lf < i ? i : lf + 1;
+      size_t end = piece.find('\n', k);
+      end = end == std::string_view::npos ? piece.size() : end + 1;
+      ++lines;
+      if (!runs.empty() && runs.back().second == start) {
+        runs.back().second = end;
+      } else {
+        runs.emplace_back(start, end);
+      }
+      i = end;
+    }
+    if (runs.empty()) return true;  // the piece goes out as it is
+    for (const auto& [start, end] : runs) DecodeMemLines(piece.substr(start, end - start), units);
+    const std::string ansi = platform::Utf16ToAnsi(units);
+    // Each converted line ends with its own line feed; should a code page
+    // ever give a line feed of its own, the piece is converted as a whole.
+    if (static_cast<size_t>(std::count(ansi.begin(), ansi.end(), '\n')) != lines) return false;
+    converted.clear();
+    size_t from = 0, taken = 0;
+    for (const auto& [start, end] : runs) {
+      converted.append(piece.substr(from, start - from));
+      // As many converted lines as the run holds.
+      size_t upTo = taken;
+      for (size_t lf = start; (lf = piece.find('\n', lf)) < end; ++lf)
+        upTo = ansi.find('\n', upTo) + 1;
+      converted.append(ansi, taken, upTo - taken);
+      taken = upTo;
+      from = end;
+    }
+    converted.append(piece.substr(from));
+    piece = converted;
+    return true;
+  };
   auto next = [&](std::string_view& piece) {
     if (bom) {
       bom = false;
@@ -173,6 +235,7 @@ Boolean TJGdata::SaveTempFile(const String& fn) {
     // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
     // U+FFFD in its place.
     if (MojiCode && !std::memchr(piece.data(), '\xED', piece.size())) return true;
+    if (!MojiCode && keepsAscii && ToAnsiByLines(piece)) return true;
     units.clear();
     DecodeMemLines(piece, units);
     converted = MojiCode ? Utf16ToUtf8(units) : platform::Utf16ToAnsi(units);

@@ -47,6 +47,10 @@ std::string Utf16ToAnsi(const String& text);
 // Chooses the code page by iconv name on POSIX; false when iconv does not know
 // it. Has no effect on Windows.
 bool SetAnsiCodePage(const std::string& iconvName);
+// True when every ASCII character stands for itself in the ANSI code page and
+// the code page keeps no shift state, so a line of plain ASCII is the same in
+// both and text can be converted line by line. Always true on Windows.
+bool AnsiCodePageKeepsAscii();
 
 // The program's arguments after its name, in UTF-8. On Windows they come from
 // the UTF-16 command line, since argv there is in the ANSI code page and

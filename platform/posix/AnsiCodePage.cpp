@@ -425,6 +425,11 @@ std::string Utf16ToAnsi(const String& text) {
   return EncodeWithIconv(cp, text.data(), text.size());
 }
 
+bool AnsiCodePageKeepsAscii() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return Current().asciiCompatible;
+}
+
 bool SetAnsiCodePage(const std::string& iconvName) {
   if (iconvName.empty()) return false;
   CodePage fresh;

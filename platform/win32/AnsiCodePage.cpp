@@ -68,6 +68,9 @@ std::string Utf16ToAnsi(const String& text) {
   return out;
 }
 
+// Every ANSI code page Windows offers holds ASCII as it is, without shifts.
+bool AnsiCodePageKeepsAscii() { return true; }
+
 // The code page is the system's; the setting exists for other systems.
 bool SetAnsiCodePage(const std::string&) { return false; }
 

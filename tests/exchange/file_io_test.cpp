@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
@@ -242,6 +243,38 @@ TEST_F(ExchangeFile, WrittenInTheEncodingItCameIn) {
   g.SendMem(u"lgn" + g.LGrpName[1]);
   g.SaveTempFile(Path());
   EXPECT_EQ(ReadBytes(path_), "lgn" + Utf16ToUtf8(kPlan) + "\r\n");
+}
+
+// Plain ASCII lines go out as stored and the others converted: the file is
+// the same as the whole text converted at once, over several pieces, in a
+// code page that keeps ASCII and (elsewhere than Windows) in one that does not.
+TEST_F(ExchangeFile, MixedLinesInTheAnsiCodePage) {
+  String text;
+  TJGdata g;
+  for (int i = 0; i < 60000; ++i) {
+    String line = u"0 0 " + String(1 + i % 40, u'1');
+    if (i % 3 == 0) line = u"ch 0 0 10 0 \"\u8868\u00E9" + line;  // one it cannot hold
+    if (i % 11 == 0) line = String(u"cn\"") + char16_t(0xD800);   // a lone surrogate
+    if (i % 29 == 0) line = u"";
+    g.SendMem(line);
+    text += line + u"\r\n";
+  }
+  std::vector<const char*> codePages = {"CP932"};
+#ifndef _WIN32
+  codePages.push_back("UTF-16LE");
+  codePages.push_back("ISO-2022-JP");
+#endif
+  for (const char* codePage : codePages) {
+    SCOPED_TRACE(codePage);
+#ifndef _WIN32
+    ASSERT_TRUE(platform::SetAnsiCodePage(codePage));
+#endif
+    ASSERT_TRUE(g.SaveTempFile(Path()));
+    EXPECT_TRUE(ReadBytes(path_) == platform::Utf16ToAnsi(text));
+  }
+#ifndef _WIN32
+  ASSERT_TRUE(platform::SetAnsiCodePage("CP932"));
+#endif
 }
 
 TEST_F(ExchangeFile, FailedWriteLeavesNoExchangeFile) {

@@ -132,12 +132,15 @@ TEST(AnsiCodePage, SettingChoosesTheCodePage) {
   EXPECT_FALSE(platform::SetAnsiCodePage(""));
   EXPECT_EQ(platform::AnsiToUtf16("\x82\xA0"), u"あ");  // unchanged after a refusal
 
+  EXPECT_TRUE(platform::AnsiCodePageKeepsAscii());
   ASSERT_TRUE(platform::SetAnsiCodePage("CP1252"));
+  EXPECT_TRUE(platform::AnsiCodePageKeepsAscii());
   EXPECT_EQ(platform::AnsiToUtf16("caf\xE9 \x80"), u"café €");
   EXPECT_EQ(platform::Utf16ToAnsi(u"café €あ"), "caf\xE9 \x80?");
 
   // A code page that is not a superset of ASCII goes through iconv entirely.
   ASSERT_TRUE(platform::SetAnsiCodePage("UTF-16LE"));
+  EXPECT_FALSE(platform::AnsiCodePageKeepsAscii());
   EXPECT_EQ(platform::AnsiToUtf16(std::string("a\0\x42\x30", 4)), u"aあ");
   EXPECT_EQ(platform::Utf16ToAnsi(u"aあ"), std::string("a\0\x42\x30", 4));
 
