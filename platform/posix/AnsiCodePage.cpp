@@ -127,12 +127,13 @@ CodePage& Current() {
 // such a byte always starts a character and a stretch can end before it.
 inline bool StartsCharacter(unsigned char b) { return b < 0x30; }
 
-bool UseTables(const CodePage& cp, size_t size) {
+// Once built, a table serves texts of every length.
+bool UseTables(const CodePage& cp, size_t size, bool built) {
   if (cp.toUtf16 == kNoHandle || !cp.asciiCompatible) return false;
   switch (gPath) {
     case posix::testing::AnsiPath::IconvOnly: return false;
     case posix::testing::AnsiPath::TablesOnly: return true;
-    default: return size >= kTableThreshold;
+    default: return built || size >= kTableThreshold;
   }
 }
 
@@ -408,7 +409,7 @@ String AnsiToUtf16(std::string_view bytes) {
   std::lock_guard<std::mutex> lock(gMutex);
   CodePage& cp = Current();
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (UseTables(cp, bytes.size())) {
+  if (UseTables(cp, bytes.size(), cp.decode.built)) {
     if (!cp.decode.built) BuildDecodeTable(cp);
     if (cp.decode.usable) return DecodeWithTable(cp.decode, s, bytes.size());
   }
@@ -418,7 +419,7 @@ String AnsiToUtf16(std::string_view bytes) {
 std::string Utf16ToAnsi(const String& text) {
   std::lock_guard<std::mutex> lock(gMutex);
   CodePage& cp = Current();
-  if (UseTables(cp, text.size())) {
+  if (UseTables(cp, text.size(), cp.encode.built)) {
     if (!cp.encode.built) BuildEncodeTable(cp);
     if (cp.encode.usable) return EncodeWithTable(cp, text.data(), text.size());
   }
