@@ -6,6 +6,7 @@
 // streams, no heap beyond the result text.
 #include "util/MyFunc.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,28 @@ int HexValue(char16_t c) {
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   return -1;
+}
+
+// The value of the four digits at p (four code units must be there); -1
+// when one of them is no digit.
+inline int FourDigits(const char16_t* p) {
+  if constexpr (std::endian::native != std::endian::little) {
+    int v = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (!IsDigit(p[k])) return -1;
+      v = v * 10 + (p[k] - u'0');
+    }
+    return v;
+  } else {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    // Every unit 0x30..0x3F, and none above 0x39 (adding 6 stays below 0x40).
+    if ((x & 0xFFF0FFF0FFF0FFF0ull) != 0x0030003000300030ull) return -1;
+    if ((x + 0x0006000600060006ull) & 0x0040004000400040ull) return -1;
+    const std::uint64_t d = x - 0x0030003000300030ull;  // digits d0..d3, first lowest
+    const std::uint64_t y = d * 10u + (d >> 16);        // 10 d0 + d1 and 10 d2 + d3
+    return static_cast<int>((y & 0xFFFFu) * 100u + ((y >> 32) & 0xFFFFu));
+  }
 }
 
 // Powers of ten up to 10^27 are exact in the 64-bit mantissa of long double.
@@ -161,13 +184,28 @@ Double StrToFloatSafe(std::u16string_view s) {
     big = big * 10.0L + static_cast<long double>(d);
   };
 
-  while (p != end && IsDigit(*p)) addDigit(static_cast<unsigned>(*p++ - u'0'));
+  // Once a nonzero digit has come, four digits at a time while all four
+  // still fit the 64-bit sum: the same sum and count as one by one.
+  auto addDigits = [&](bool fraction) {
+    while (p != end && IsDigit(*p)) {
+      if (!isBig && mant != 0 && significant <= 19 - 4 && end - p >= 4) {
+        const int four = FourDigits(p);
+        if (four >= 0) {
+          mant = mant * 10000u + static_cast<unsigned>(four);
+          significant += 4;
+          if (fraction) exponent -= 4;
+          p += 4;
+          continue;
+        }
+      }
+      addDigit(static_cast<unsigned>(*p++ - u'0'));
+      if (fraction) --exponent;
+    }
+  };
+  addDigits(false);
   if (p != end && *p == u'.') {
     ++p;
-    while (p != end && IsDigit(*p)) {
-      addDigit(static_cast<unsigned>(*p++ - u'0'));
-      --exponent;
-    }
+    addDigits(true);
   }
   if (p != end && (*p == u'E' || *p == u'e')) {
     ++p;

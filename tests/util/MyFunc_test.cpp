@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "util/MyFunc.h"
@@ -10,6 +11,36 @@
 namespace {
 
 using ::testing::PrintToString;
+
+// A decimal text read digit by digit: an exact integer sum while it has
+// fewer than 19 significant digits, then in long double, divided by ten to the
+// number of fraction digits. 0 for anything but digits and one full stop.
+Double DigitByDigit(std::u16string_view s) {
+  std::uint64_t mant = 0;
+  int significant = 0, fraction = 0;
+  long double big = 0.0L;
+  bool isBig = false, dot = false;
+  for (char16_t c : s) {
+    if (c == u'.' && !dot) {
+      dot = true;
+      continue;
+    }
+    if (c < u'0' || c > u'9') return 0.0;
+    const unsigned d = static_cast<unsigned>(c - u'0');
+    if (dot) ++fraction;
+    if (!isBig && significant < 19) {
+      mant = mant * 10u + d;
+      if (mant != 0) ++significant;
+      continue;
+    }
+    if (!isBig) big = static_cast<long double>(mant);
+    isBig = true;
+    big = big * 10.0L + d;
+  }
+  long double scale = 1.0L;
+  for (int k = 0; k < fraction; ++k) scale *= 10.0L;
+  return static_cast<Double>((isBig ? big : static_cast<long double>(mant)) / scale);
+}
 
 struct IntCase {
   String text;
@@ -142,6 +173,29 @@ TEST(StrToFloatSafe, Table) {
   };
   for (const FloatCase& c : cases) {
     EXPECT_EQ(StrToFloatSafe(c.text), c.value) << "input " << PrintToString(c.text);
+  }
+}
+
+// Digits are taken several at a time where they can be: every length, every
+// place of the full stop, leading zeros and a stray character among them must
+// read as one digit at a time does.
+TEST(StrToFloatSafe, AgreesWithDigitByDigit) {
+  std::uint64_t seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(seed >> 33) % n;
+  };
+  const char16_t strays[] = {u'/', u':', u'?', u'\u0130', u'\uFF11', u'\u3030', u'.'};
+  for (int i = 0; i < 200000; ++i) {
+    String text;
+    const unsigned length = 1 + next(26);
+    const unsigned zeros = next(4) == 0 ? next(6) : 0;
+    for (unsigned k = 0; k < length; ++k) {
+      text += k < zeros ? u'0' : static_cast<char16_t>(u'0' + next(10));
+    }
+    if (next(4) != 0) text.insert(next(length + 1), 1, u'.');
+    if (next(8) == 0) text[next(static_cast<unsigned>(text.size()))] = strays[next(7)];
+    ASSERT_EQ(StrToFloatSafe(text), DigitByDigit(text)) << PrintToString(text);
   }
 }
 
