@@ -28,6 +28,7 @@ void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
   if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
     bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
   size_t pos = 0;
+  String text;  // one buffer for every piece
   while (pos < bytes.size()) {
     size_t end = pos + kPieceBytes;
     if (end >= bytes.size()) {
@@ -41,7 +42,8 @@ void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
         end = next == std::string_view::npos ? bytes.size() : next + 1;
       }
     }
-    const String text = decode(bytes.substr(pos, end - pos));
+    text.clear();
+    decode(bytes.substr(pos, end - pos), text);
     ForEachTextLine(text, fn);
     pos = end;
   }
@@ -144,16 +146,16 @@ Boolean TJGdata::OpenTempFile(const String& fn) {
   if (all.starts_with("\xEF\xBB\xBF")) {
     MojiCode = true;
     MakeRoomForFile(*this, ScanLineStarts(all.data() + 3, all.data() + all.size()));
-    ForEachLineInPieces(all.substr(3), [](std::string_view b) { return Utf8ToUtf16(b); },
-                        parse);
+    ForEachLineInPieces(
+        all.substr(3), [](std::string_view b, String& out) { out = Utf8ToUtf16(b); }, parse);
   } else if (all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF")) {
     const String text = DecodeByBom(all);
     MakeRoomForFile(*this, ScanLineStarts(text.data(), text.data() + text.size()));
     ForEachTextLine(text, parse);
   } else {
     MakeRoomForFile(*this, ScanLineStarts(all.data(), all.data() + all.size()));
-    ForEachLineInPieces(all, [](std::string_view b) { return platform::AnsiToUtf16(b); },
-                        parse);
+    ForEachLineInPieces(
+        all, [](std::string_view b, String& out) { platform::AnsiToUtf16(b, out); }, parse);
   }
   return true;
 }

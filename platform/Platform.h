@@ -43,6 +43,9 @@ String ExecutablePath();
 // (iconv name, default "CP932"). Undecodable bytes become U+FFFD; characters
 // the code page cannot hold become its default character ('?').
 String AnsiToUtf16(std::string_view bytes);
+// The same, appended to `out`, so a caller decoding piece after piece can keep
+// one buffer.
+void AnsiToUtf16(std::string_view bytes, String& out);
 std::string Utf16ToAnsi(const String& text);
 // Chooses the code page by iconv name on POSIX; false when iconv does not know
 // it. Has no effect on Windows.

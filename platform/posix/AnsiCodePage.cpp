@@ -229,9 +229,10 @@ inline size_t CopyAscii(const unsigned char* s, size_t i, size_t n, char16_t*& d
   return i;
 }
 
-String DecodeWithTable(const DecodeTable& t, const unsigned char* s, size_t n) {
-  String out(n, u'\0');  // one code unit per byte at most
-  char16_t* d = out.data();
+void DecodeWithTable(const DecodeTable& t, const unsigned char* s, size_t n, String& out) {
+  const size_t start = out.size();
+  out.resize(start + n);  // one code unit per byte at most
+  char16_t* d = out.data() + start;
   size_t i = 0;
   while (i < n) {
     i = CopyAscii(s, i, n, d);
@@ -256,7 +257,6 @@ String DecodeWithTable(const DecodeTable& t, const unsigned char* s, size_t n) {
     ++i;
   }
   out.resize(static_cast<size_t>(d - out.data()));
-  return out;
 }
 
 String DecodeWithIconv(const CodePage& cp, const unsigned char* s, size_t n) {
@@ -405,15 +405,25 @@ std::string EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n) {
 
 }  // namespace
 
-String AnsiToUtf16(std::string_view bytes) {
+void AnsiToUtf16(std::string_view bytes, String& out) {
   std::lock_guard<std::mutex> lock(gMutex);
   CodePage& cp = Current();
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   if (UseTables(cp, bytes.size(), cp.decode.built)) {
     if (!cp.decode.built) BuildDecodeTable(cp);
-    if (cp.decode.usable) return DecodeWithTable(cp.decode, s, bytes.size());
+    if (cp.decode.usable) return DecodeWithTable(cp.decode, s, bytes.size(), out);
   }
-  return DecodeWithIconv(cp, s, bytes.size());
+  if (out.empty()) {
+    out = DecodeWithIconv(cp, s, bytes.size());
+  } else {
+    out += DecodeWithIconv(cp, s, bytes.size());
+  }
+}
+
+String AnsiToUtf16(std::string_view bytes) {
+  String out;
+  AnsiToUtf16(bytes, out);
+  return out;
 }
 
 std::string Utf16ToAnsi(const String& text) {

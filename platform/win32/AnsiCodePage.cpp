@@ -30,10 +30,10 @@ size_t WidePieceEnd(const String& text, size_t from) {
 
 }  // namespace
 
-String AnsiToUtf16(std::string_view bytes) {
+void AnsiToUtf16(std::string_view bytes, String& out) {
   // A byte gives at most one UTF-16 code unit.
-  String out(bytes.size(), u'\0');
-  size_t pos = 0;
+  size_t pos = out.size();
+  out.resize(pos + bytes.size());
   for (size_t from = 0; from < bytes.size();) {
     const size_t end = AnsiPieceEnd(bytes, from);
     int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data() + from, static_cast<int>(end - from),
@@ -44,6 +44,11 @@ String AnsiToUtf16(std::string_view bytes) {
     from = end;
   }
   out.resize(pos);
+}
+
+String AnsiToUtf16(std::string_view bytes) {
+  String out;
+  AnsiToUtf16(bytes, out);
   return out;
 }
 

@@ -133,6 +133,18 @@ TEST(AnsiCodePage, SettingChoosesTheCodePage) {
   EXPECT_EQ(platform::AnsiToUtf16("\x82\xA0"), u"あ");  // unchanged after a refusal
 
   EXPECT_TRUE(platform::AnsiCodePageKeepsAscii());
+  // Appended to what the buffer holds, short (through iconv) and long (tables).
+  for (const size_t repeat : {size_t{1}, size_t{100000}}) {
+    std::string bytes;
+    String expect = u"kept";
+    for (size_t k = 0; k < repeat; ++k) {
+      bytes += "a\x82\xA0";
+      expect += u"aあ";
+    }
+    String out = u"kept";
+    platform::AnsiToUtf16(bytes, out);
+    EXPECT_TRUE(out == expect) << repeat;
+  }
   ASSERT_TRUE(platform::SetAnsiCodePage("CP1252"));
   EXPECT_TRUE(platform::AnsiCodePageKeepsAscii());
   EXPECT_EQ(platform::AnsiToUtf16("caf\xE9 \x80"), u"café €");
