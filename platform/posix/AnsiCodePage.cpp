@@ -32,8 +32,9 @@ constexpr const char* kUtf16 =
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 constexpr size_t kFailed = static_cast<size_t>(-1);
 // Below this many bytes or code units building the tables costs more than
-// it saves.
-constexpr size_t kTableThreshold = 256 * 1024;
+// it saves. The exchange file is read in pieces just short of 256 KB, which
+// must stay above it.
+constexpr size_t kTableThreshold = 128 * 1024;
 constexpr char16_t kNoChar = 0xFFFF;  // a noncharacter: no code page maps to it
 
 enum ByteKind : std::uint8_t { kInvalid, kSingle, kLead };
