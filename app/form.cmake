@@ -14,12 +14,10 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/ui/ui.cmake)
     # The program: one window, no console, entry point wWinMain.
     add_executable(q362 WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/q362.cpp
                               ${CMAKE_CURRENT_SOURCE_DIR}/q362.rc)
-    target_link_libraries(q362 PRIVATE q362_form_win32)
+    target_link_libraries(q362 PRIVATE q362_form_win32 q362_version)
     target_link_options(q362 PRIVATE -municode)
-    set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q362.rc APPEND PROPERTY COMPILE_DEFINITIONS
-      Q362_VER_MAJOR=${PROJECT_VERSION_MAJOR} Q362_VER_MINOR=${PROJECT_VERSION_MINOR}
-      Q362_VER_PATCH=${PROJECT_VERSION_PATCH})
     set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q362.rc APPEND PROPERTY OBJECT_DEPENDS
-      ${CMAKE_CURRENT_SOURCE_DIR}/q362.manifest ${CMAKE_CURRENT_SOURCE_DIR}/q362.ico)
+      ${CMAKE_CURRENT_SOURCE_DIR}/q362.manifest ${CMAKE_CURRENT_SOURCE_DIR}/q362.ico
+      ${CMAKE_SOURCE_DIR}/cmake/VersionInfo.rc ${CMAKE_BINARY_DIR}/generated/q362/Version.h)
   endif()
 endif()

@@ -6,10 +6,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "platform/Platform.h"
-
-#ifndef Q362_VERSION
-#define Q362_VERSION "0"
-#endif
+#include "q362/Version.h"
 
 namespace {
 
