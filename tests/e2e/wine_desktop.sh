@@ -1,0 +1,176 @@
+# Helpers for the tests that drive the real q362.exe under Wine on a virtual
+# X screen, the way a user does. Sourced, not run; the caller sets `work`
+# (an absolute folder for the Wine prefix, logs and screenshots) and `runs`
+# (the folder for each run's logs) before calling e2e_setup.
+#
+# What the caller gets: a display ($DISPLAY), a Wine prefix of its own
+# ($WINEPREFIX under $work), the Japanese locale when the machine has it, and
+# functions to start the program, click, type, press keys, fill the
+# clipboard, wait for windows and fail with a screenshot.
+
+log() { echo "[e2e] $*"; }
+
+# Exits 77 (skipped) when a tool is missing.
+e2e_require_tools() {
+  local tool
+  for tool in wine Xvfb xdotool xclip "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (scripts/setup installs it)"
+      exit 77
+    fi
+  done
+}
+
+xvfb_pid="" app_pid="" clip_pid=""
+e2e_cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+
+screenshot() {  # file
+  if command -v import >/dev/null 2>&1; then
+    import -display "$DISPLAY" -window root "$1" 2>/dev/null
+  elif command -v xwd >/dev/null 2>&1; then
+    xwd -root -silent -display "$DISPLAY" > "${1%.png}.xwd" 2>/dev/null
+  fi
+}
+
+current=""
+fail() {
+  echo "FAIL [$current]: $*"
+  echo "--- visible windows:"
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
+  done
+  screenshot "$work/failure-$current.png"
+  echo "--- screenshot: $work/failure-$current.png"
+  for f in "$runs"/*.log; do [ -s "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# A virtual screen, a Wine prefix of the test's own (so stopping its Wine
+# server at the end disturbs no other test) and the Japanese locale (ANSI
+# code page 932, Japanese captions) when the machine has it.
+e2e_setup() {
+  export WINEPREFIX="$work/wineprefix"
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG=-all
+  if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+    export LC_ALL=ja_JP.UTF-8
+  else
+    echo "note: no ja_JP.UTF-8 locale; running in the default one"
+  fi
+  trap e2e_cleanup EXIT
+
+  rm -f "$work/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
+  [ -s "$work/xvfb.display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -1 "$work/xvfb.display")"
+  log "display $DISPLAY, locale ${LC_ALL:-default}"
+
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "creating the Wine prefix"
+    timeout 300 wineboot -i >"$work/wineboot.log" 2>&1
+    timeout 60 wineserver -w
+  fi
+}
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Waits for a visible window whose name matches; prints its id.
+wait_window() {  # regex seconds
+  local end=$((SECONDS + $2)) id
+  while [ $SECONDS -lt $end ]; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+wait_gone() {  # window-id seconds
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ]; do
+    xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+wait_exit() {  # seconds
+  local end=$((SECONDS + $1))
+  while [ $SECONDS -lt $end ]; do
+    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" 2>/dev/null; app_pid=""; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Starts $dir/q362.exe from another folder (the program must find its files
+# by its own path) and waits until its window takes input; sets `win`.
+start_app() {
+  (cd / && exec wine "$dir/q362.exe") >"$runs/$current.log" 2>&1 &
+  app_pid=$!
+  local end=$((SECONDS + 90))
+  win=""
+  while [ -z "$win" ]; do
+    kill -0 "$app_pid" 2>/dev/null || fail "q362.exe ended before its window appeared"
+    [ $SECONDS -lt $end ] || fail "the window did not appear within 90 s"
+    win=$(xdotool search --onlyvisible --name '^q362' 2>/dev/null | head -1)
+    [ -n "$win" ] || sleep 0.2
+  done
+  sleep 1.5  # mapped is not yet painted and taking input
+}
+click() {  # x y, client coordinates of the main window
+  xdotool mousemove --window "$win" "$1" "$2" click 1
+  sleep 0.4
+}
+set_edit() {  # x y text
+  click "$1" "$2"
+  xdotool key --clearmodifiers End shift+Home
+  xdotool type --delay 40 "$3"
+  sleep 0.2
+}
+key() {
+  xdotool windowfocus "$win" 2>/dev/null
+  xdotool key --clearmodifiers "$@"
+}
+# Owns the X clipboard with the file's text (UTF-8) until replaced.
+put_clipboard() {  # file
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  xclip -selection clipboard -quiet -i "$1" </dev/null >/dev/null 2>&1 &
+  clip_pid=$!
+  sleep 0.3
+}
+# Chooses a file through the open dialog, which must come up.
+open_file() {  # path
+  local dialog
+  dialog=$(wait_window '開く' 30) || fail "the open dialog did not appear"
+  sleep 0.5
+  xdotool windowfocus "$dialog" 2>/dev/null
+  xdotool type --delay 30 "$(winpath "$1")"
+  xdotool key --clearmodifiers Return
+  wait_gone "$dialog" 20 || fail "the open dialog did not close"
+  sleep 0.5
+}
+same() {  # got want what
+  cmp -s "$1" "$2" && return 0
+  echo "--- $3 differs; first differing lines (got / want):"
+  diff -a <(iconv -f CP932 -t UTF-8 "$1" 2>/dev/null || cat "$1") \
+          <(iconv -f CP932 -t UTF-8 "$2" 2>/dev/null || cat "$2") | head -20
+  fail "$3 is not the expected one"
+}
+
+# Places of the controls in the window's client area.
+button1=(46 328)    # ＯＫ (&Y)
+button2=(165 328)   # キャンセル (&N)
+button3=(57 37)     # ファイル選択
+button4=(72 68)     # クリップボード取込
+edit2=(205 90)      # margins: top, bottom, left, right
+edit3=(280 90)
+edit4=(360 90)
+edit5=(437 90)
+checkbox1=(16 272)  # 数値を右寄せにする
