@@ -16,19 +16,21 @@
 namespace {
 
 // Byte-coded text (the ANSI code page or UTF-8) is decoded a piece at a time,
-// each piece ending at a line feed, so a big exchange file never exists as
-// one decoded copy. A line feed or a NUL byte is never part of a multibyte
-// character in these encodings, so the pieces split into the same lines as the
-// whole text would.
+// each piece ending at a line feed byte, so a big exchange file never exists as
+// one decoded copy. A NUL byte is never part of a multibyte character in these
+// encodings; a line feed byte can be the second byte of a double-byte
+// character, which leaves the piece's last line unfinished: it is carried into
+// the next piece, so the pieces split into the same lines as the whole text.
 constexpr size_t kPieceBytes = 1 << 18;
 
+// decode(piece, text, last) appends the piece's characters to text.
 template <class Decode, class Fn>
 void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
   // A NUL character ends the whole text.
   if (const void* nul = std::memchr(bytes.data(), 0, bytes.size()))
     bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
   size_t pos = 0;
-  String text;  // one buffer for every piece
+  String text;  // one buffer for every piece, holding an unfinished line at its start
   while (pos < bytes.size()) {
     size_t end = pos + kPieceBytes;
     if (end >= bytes.size()) {
@@ -42,9 +44,12 @@ void ForEachLineInPieces(std::string_view bytes, Decode&& decode, Fn&& fn) {
         end = next == std::string_view::npos ? bytes.size() : next + 1;
       }
     }
-    text.clear();
-    decode(bytes.substr(pos, end - pos), text);
-    ForEachTextLine(text, fn);
+    const bool last = end == bytes.size();
+    decode(bytes.substr(pos, end - pos), text, last);
+    std::u16string_view done(text);
+    if (!last) done = done.substr(0, done.rfind(u'\n') + 1);  // npos + 1: nothing done
+    ForEachTextLine(done, fn);
+    text.erase(0, done.size());
     pos = end;
   }
 }
@@ -147,15 +152,28 @@ Boolean TJGdata::OpenTempFile(const String& fn) {
     MojiCode = true;
     MakeRoomForFile(*this, ScanLineStarts(all.data() + 3, all.data() + all.size()));
     ForEachLineInPieces(
-        all.substr(3), [](std::string_view b, String& out) { out = Utf8ToUtf16(b); }, parse);
+        all.substr(3), [](std::string_view b, String& out, bool) {
+          if (out.empty()) {
+            out = Utf8ToUtf16(b);
+          } else {
+            out += Utf8ToUtf16(b);
+          }
+        },
+        parse);
   } else if (all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF")) {
     const String text = DecodeByBom(all);
     MakeRoomForFile(*this, ScanLineStarts(text.data(), text.data() + text.size()));
     ForEachTextLine(text, parse);
   } else {
     MakeRoomForFile(*this, ScanLineStarts(all.data(), all.data() + all.size()));
+    platform::AnsiDecoder decoder;  // kept across pieces: a piece may cut a character
     ForEachLineInPieces(
-        all, [](std::string_view b, String& out) { platform::AnsiToUtf16(b, out); }, parse);
+        all,
+        [&decoder](std::string_view b, String& out, bool last) {
+          decoder.Decode(b, out);
+          if (last) decoder.Finish(out);
+        },
+        parse);
   }
   return true;
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the text decoding that every file reader uses and
-// checks what must hold whatever the input; the ANSI code page conversion is
-// run both through its lookup tables and through iconv, which must agree.
+// checks what must hold whatever the input; the ANSI code page decoder gives
+// the same text however the bytes are cut into pieces.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/posix/AnsiCodePage.h"
 #include "util/TextDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,16 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Utf16ToUtf8(again) != utf8) std::abort();
   if (encoding == TextEncoding::Utf8Bom && Utf8ToUtf16(utf8) != text) std::abort();
 
-  // The ANSI code page: the lookup tables and iconv itself agree both ways.
-  using platform::posix::testing::AnsiPath;
-  using platform::posix::testing::UseAnsiPath;
+  // The ANSI code page: pieces cut anywhere give what the whole gives, and
+  // every code unit gives one or two bytes.
+  const String whole = platform::AnsiToUtf16(bytes);
+  if (whole.size() > size) std::abort();
+  const size_t cut = size > 0 ? data[0] % (size + 1) : 0;
+  String pieces;
+  platform::AnsiDecoder decoder;
+  decoder.Decode(bytes.substr(0, cut), pieces);
+  decoder.Decode(bytes.substr(cut, cut / 2), pieces);
+  decoder.Decode(bytes.substr(cut + cut / 2 > size ? size : cut + cut / 2), pieces);
+  decoder.Finish(pieces);
+  if (pieces != whole) std::abort();
   const String asText(reinterpret_cast<const char16_t*>(data), size / 2);
-  UseAnsiPath(AnsiPath::IconvOnly);
-  const String decodedByIconv = platform::AnsiToUtf16(bytes);
-  const std::string encodedByIconv = platform::Utf16ToAnsi(asText);
-  UseAnsiPath(AnsiPath::TablesOnly);
-  if (platform::AnsiToUtf16(bytes) != decodedByIconv) std::abort();
-  if (platform::Utf16ToAnsi(asText) != encodedByIconv) std::abort();
-  UseAnsiPath(AnsiPath::BySize);
+  const std::string encoded = platform::Utf16ToAnsi(asText);
+  if (encoded.size() < asText.size() || encoded.size() > 2 * asText.size()) std::abort();
   return 0;
 }

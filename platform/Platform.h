@@ -39,14 +39,28 @@ bool DeleteFile(const String& path);   // false when the file could not be delet
 // Full path of the running executable.
 String ExecutablePath();
 
-// The ANSI code page: Windows uses the system's; elsewhere it is a setting
-// (iconv name, default "CP932"). Undecodable bytes become U+FFFD; characters
-// the code page cannot hold become its default character ('?').
+// The ANSI code page: Windows uses the system's, converted with default flags
+// (best fit on: '¥' becomes 0x5C, 'é' becomes 'e'). Elsewhere it is a setting
+// (iconv name) whose default, code page 932, is converted exactly as Windows
+// converts it (Cp932.h); other code pages go through iconv, where undecodable
+// bytes become U+FFFD. Characters the code page cannot hold become its default
+// character ('?').
 String AnsiToUtf16(std::string_view bytes);
-// The same, appended to `out`, so a caller decoding piece after piece can keep
-// one buffer.
-void AnsiToUtf16(std::string_view bytes, String& out);
 std::string Utf16ToAnsi(const String& text);
+
+// Decodes a text in the ANSI code page piece by piece, appending to one
+// buffer: a character that a piece cuts is completed by the next piece, so the
+// pieces give what the whole text gives.
+class AnsiDecoder {
+ public:
+  void Decode(std::string_view bytes, String& out);
+  // Ends the text: a cut-off character at its very end is decoded as it stands.
+  void Finish(String& out);
+
+ private:
+  std::string pending_;  // the start of a character cut by the last piece
+};
+
 // Chooses the code page by iconv name on POSIX; false when iconv does not know
 // it. Has no effect on Windows.
 bool SetAnsiCodePage(const std::string& iconvName);

@@ -26,7 +26,7 @@ std::vector<String> SplitTextLines(const String& text, size_t maxLineLength = 0)
 
 // Calls fn(line) for every line by the same rules without building a vector.
 template <class Fn>
-void ForEachTextLine(const String& text, Fn&& fn) {
+void ForEachTextLine(std::u16string_view text, Fn&& fn) {
   const char16_t* start = text.data();
   const char16_t* const end = start + text.size();
   // One pass: a line ends at CR or LF, and a NUL ends the text; all three are

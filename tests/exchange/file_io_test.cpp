@@ -195,6 +195,31 @@ TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
   }
 }
 
+// In code page 932 a first byte takes a line feed after it as its second byte,
+// so two lines are one; this must hold where the file's read pieces meet too.
+TEST_F(ExchangeFile, LineFeedTakenByAFirstByteJoinsLinesAnywhere) {
+  constexpr size_t kPiece = 1 << 18;  // where the reader's pieces end, when a line does
+  std::string bytes;
+  for (int k = 0; bytes.size() < 5 * kPiece; ++k) {
+    std::string line = "ch 0 0 10 0 \"\x95\x5C" + std::to_string(k) + (k % 50 ? "\n" : "\x82\n");
+    const size_t boundary = (bytes.size() / kPiece + 1) * kPiece;
+    if (bytes.size() + line.size() + 20 > boundary) {
+      line = "ch 0 0 10 0 \"";
+      line += std::string(boundary - bytes.size() - line.size() - 2, 'x') + "\x82\n";
+    }
+    bytes += line;
+  }
+  WriteBytes(path_, bytes);
+  TJGdata g;
+  g.OpenTempFile(Path());
+  TJGdata ref;
+  TJGdataTestAccess r(ref);
+  for (const String& line : SplitTextLines(DecodeByBom(bytes))) r.ParseTempLine(line);
+  ASSERT_EQ(g.EntTextN, ref.EntTextN);
+  for (Integer k = 0; k < g.EntTextN; ++k) ASSERT_EQ(g.EntText[k].st, ref.EntText[k].st) << k;
+  EXPECT_EQ(ref.EntText[0].st, u"\u8868" u"0\u30FB" u"ch 0 0 10 0 \"\u8868" u"1");
+}
+
 TEST_F(ExchangeFile, EmptyBufferWritesHq) {
   TJGdata g;
   EXPECT_TRUE(g.SaveTempFile(Path()));
