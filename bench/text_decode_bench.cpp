@@ -56,6 +56,8 @@ int main() {
     utf16le.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
     String out;
     std::string bytes;
+    // The floor: a plain copy of the same bytes, on the same machine and run.
+    Measure("copy of the ANSI bytes (floor)", ansi.size(), [&] { bytes = ansi; });
     Measure("DecodeByBom ANSI (CP932)", ansi.size(), [&] { out = DecodeByBom(ansi); });
     if (out != text) std::printf("  MISMATCH\n");
     Measure("DecodeByBom UTF-8", utf8.size(), [&] { out = DecodeByBom(utf8); });

@@ -4,7 +4,10 @@ q362cli must write the same bytes (tests/fixtures/cli/cp932_corpus): every
 encoding the host or a table may come in, the characters where code page 932
 conversions differ, and broken and random bytes.
 
-    tools/cp932/make_corpus.py tests/fixtures/cli/cp932_corpus
+    tools/cp932/make_corpus.py tests/fixtures/cli/cp932_corpus [SEED]
+
+A seed other than the default gives other random files, for
+tools/cp932/differential.sh.
 
 The expected outputs are made by q362cli.exe under Wine (see the test
 cli_cp932_corpus) and must match the native build's."""
@@ -70,11 +73,11 @@ def write(directory, name, data):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    rnd = random.Random(932)
+    rnd = random.Random(int(sys.argv[2]) if len(sys.argv) == 3 else 932)
     for kind, lines_of in (("exchange", exchange_lines), ("table", table_lines)):
         ext = "txt" if kind == "exchange" else "csv"
         text = "\r\n".join(lines_of(TEXTS)) + "\r\n"

@@ -4,7 +4,9 @@ of the code page 932 converter.
 
     tools/cp932/make_table.py tools/cp932/cp932.txt platform/Cp932Table.cpp
 
-Without an output path the table goes to standard output."""
+Without an output path the table goes to standard output. With --check after
+the output path nothing is written: the exit code says whether the file is
+what the listing gives."""
 import sys
 
 NOT_TAKEN = 0xFFFF  # in the pair table: the second byte is read anew
@@ -74,7 +76,10 @@ def rows(values, fmt="0x{0:04X},", per_line=16):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    check_only = sys.argv[-1] == "--check"
+    if check_only:
+        sys.argv.pop()
+    if len(sys.argv) not in (2, 3) or (check_only and len(sys.argv) != 3):
         sys.exit(__doc__)
     single, pairs, exceptions = read_listing(sys.argv[1])
     leads = check(single, pairs, exceptions)
@@ -115,7 +120,11 @@ const std::size_t kEncodeExceptionCount = std::size(kEncodeExceptions);
 
 }}  // namespace platform::cp932
 """
-    if len(sys.argv) == 3:
+    if check_only:
+        with open(sys.argv[2], encoding="ascii", newline="") as f:
+            if f.read() != text:
+                sys.exit(f"{sys.argv[2]} is not what {sys.argv[1]} gives: run {sys.argv[0]}")
+    elif len(sys.argv) == 3:
         with open(sys.argv[2], "w", encoding="ascii", newline="\n") as f:
             f.write(text)
     else:
