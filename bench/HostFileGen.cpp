@@ -42,6 +42,14 @@ class Writer {
     out_ += text;
     End();
   }
+  // A drawn coordinate: its decimals as typed, 0 to 3.
+  void Coord(double v, int decimals) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    if (!first_) out_.push_back(' ');
+    out_.append(buf, static_cast<std::size_t>(n));
+    first_ = false;
+  }
   void Num(double v) {
     char buf[32];
     const int n = std::snprintf(buf, sizeof buf, "%.6f", v);
@@ -210,6 +218,178 @@ std::string MakeHostFile(std::size_t entities, std::uint32_t seed, HostFileCount
       w.Num(coord());
       out += ' ';
       out += kBlocks[rng() % 3];
+      w.End();
+      made += 1;
+    }
+  }
+  if (counts) {
+    counts->entities = made;
+    counts->lines = w.lines;
+  }
+  return out;
+}
+
+namespace {
+// Vertical texts and dimension values as drawings carry them.
+const char* const kVerticalTexts[] = {
+    "\x8F\x6F\x93\xFC\x8C\xFB",                    // 出入口
+    "\x91\x71\x8C\xC9",                              // 倉庫
+    "\x8A\x4B\x92\x69\x20\x55\x50",               // 階段 UP
+};
+}  // namespace
+
+std::string MakeRealisticHostFile(std::size_t lines, std::uint32_t seed,
+                                  HostFileCounts* counts) {
+  std::string out;
+  out.reserve(lines * 24 + 4096);
+  Writer w(out);
+  Rng rng{seed ? seed : 1};
+  // Millimetres on a building plan: mostly whole, some with one or three decimals.
+  auto decimals = [&] {
+    const unsigned k = rng() % 8;
+    return k < 4 ? 0 : k < 6 ? 1 : k < 7 ? 2 : 3;
+  };
+  auto coord = [&] { return static_cast<double>(rng() % 20000000) / 1000.0 - 5000.0; };
+  auto put = [&](double v) { w.Coord(v, decimals()); };
+
+  w.Line("file=C:\\dwg\\plan.jww");
+  w.Line("hk 0");
+  w.Line("hs 100 100 50 50 100 100 100 100 100 100 100 100 100 100 100 100");
+  w.Line("hzs 594 420");
+  w.Line("hcw 2 2.5 3 3.5 4 5 6 7 8 10");
+  w.Line("hch 2 2.5 3 3.5 4 5 6 7 8 10");
+  w.Line("hcd 0 0 0.5 0.5 0.5 1 1 1 1 1");
+  w.Line("hcc 1 1 2 2 3 3 4 4 5 5");
+  w.Line("hp1 0 0");
+  w.Line("lg0");
+  w.Line("ly0");
+  w.Line("lc1");
+  w.Line("lt1");
+  w.Line("cn3");
+  w.Line("cn\"$<\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E>");  // <ＭＳ ゴシック>
+
+  char buf[64];
+  std::size_t made = 0;
+  auto text = [&](const char* code, const char* t) {
+    w.Code(code);
+    put(coord());
+    put(coord());
+    w.Coord(10, 0);  // direction along x
+    w.Coord(0, 0);
+    w.Text(t);
+    w.End();
+  };
+  // Items per thousand, in the proportions of the drawing described above.
+  while (w.lines < lines) {
+    const unsigned pick = rng() % 1000;
+    if (pick < 84) {  // attribute lines, about 5 % of all lines
+      switch (rng() % 8) {
+        case 0: std::snprintf(buf, sizeof buf, "lc%u", 1 + rng() % 9); break;
+        case 1: std::snprintf(buf, sizeof buf, "lt%u", 1 + rng() % 9); break;
+        case 2: std::snprintf(buf, sizeof buf, "ly%X", rng() % 16); break;
+        case 3: std::snprintf(buf, sizeof buf, "lg%X", rng() % 16); break;
+        case 4: std::snprintf(buf, sizeof buf, "cn%u", 1 + rng() % 10); break;
+        case 5: std::snprintf(buf, sizeof buf, "lc10 %u", rng() % 16777216); break;
+        case 6: std::snprintf(buf, sizeof buf, "z1"); break;
+        default: std::snprintf(buf, sizeof buf, "lc%u", 1 + rng() % 9); break;
+      }
+      w.Line(buf);
+    } else if (pick < 452) {  // plain line
+      for (int k = 0; k < 4; ++k) put(coord());
+      w.End();
+      made += 1;
+    } else if (pick < 497) {  // curve of about four segments
+      w.Line("pl");
+      double x = coord(), y = coord();
+      const int n = 2 + static_cast<int>(rng() % 5);
+      for (int k = 0; k < n; ++k) {
+        const double nx = x + static_cast<double>(rng() % 2000) / 10.0,
+                     ny = y + static_cast<double>(rng() % 2000) / 10.0 - 100.0;
+        w.Coord(x, 1);
+        w.Coord(y, 1);
+        w.Coord(nx, 1);
+        w.Coord(ny, 1);
+        w.End();
+        x = nx;
+        y = ny;
+      }
+      w.Line("#");
+      made += static_cast<std::size_t>(n);
+    } else if (pick < 602) {  // circle
+      w.Code("ci");
+      put(coord());
+      put(coord());
+      put(static_cast<double>(1 + rng() % 5000) / 10.0);
+      w.End();
+      made += 1;
+    } else if (pick < 681) {  // arc
+      w.Code("ci");
+      put(coord());
+      put(coord());
+      put(static_cast<double>(1 + rng() % 5000) / 10.0);
+      w.Coord(rng() % 360, 0);
+      w.Coord(rng() % 360, 0);
+      w.Coord(1, 0);
+      w.Coord(0, 0);
+      w.End();
+      made += 1;
+    } else if (pick < 765) {  // point
+      w.Code("pt");
+      put(coord());
+      put(coord());
+      w.End();
+      made += 1;
+    } else if (pick < 772) {  // mark
+      w.Code("pt");
+      put(coord());
+      put(coord());
+      w.Coord(1, 0);
+      w.Coord(0, 0);
+      w.Coord(1 + rng() % 9, 0);
+      w.End();
+      made += 1;
+    } else if (pick < 850) {  // text, mostly Japanese
+      text("ch", kTexts[rng() % 9]);
+      made += 1;
+    } else if (pick < 889) {  // "cs" text that is no dimension
+      std::snprintf(buf, sizeof buf, "%u", 100 + rng() % 9000);
+      text("cs", buf);
+      made += 1;
+    } else if (pick < 916) {  // dimension
+      w.Line("msg");
+      const double x = coord(), y = coord(), len = static_cast<double>(100 + rng() % 9000);
+      put(x);
+      put(y);
+      w.Coord(x + len, 0);
+      put(y);
+      w.End();
+      w.Code("cs");
+      w.Coord(x + len / 2, 1);
+      w.Coord(y + 5, 1);
+      w.Coord(10, 0);
+      w.Coord(0, 0);
+      std::snprintf(buf, sizeof buf, "%.0f", len);
+      w.Text(buf);
+      w.End();
+      made += 1;
+    } else if (pick < 955) {  // vertical text
+      text("cv", kVerticalTexts[rng() % 3]);
+      made += 1;
+    } else if (pick < 994) {  // four-corner solid
+      w.Code("sl");
+      for (int k = 0; k < 8; ++k) put(coord());
+      w.End();
+      made += 1;
+    } else {  // circular solid
+      w.Code("sc");
+      put(coord());
+      put(coord());
+      put(static_cast<double>(1 + rng() % 5000) / 10.0);
+      w.Coord(1, 0);
+      w.Coord(0, 0);
+      w.Coord(0, 0);
+      w.Coord(360, 0);
+      w.Coord(0, 0);
       w.End();
       made += 1;
     }

@@ -19,4 +19,15 @@ struct HostFileCounts {
 std::string MakeHostFile(std::size_t entities, std::uint32_t seed = 362,
                          HostFileCounts* counts = nullptr);
 
+// A drawing as a user makes it, at least `lines` lines. Its items come in
+// the proportions of a real plan that had, per 1.6 million lines: 547 k
+// coordinate lines (plain lines, the segments of 43 k curves and dimension
+// lines), 175 k circles and arcs, 87 k points and marks, 74 k texts (mostly
+// Japanese), 63 k "cs" texts of which 26 k complete a dimension after
+// "msg", 37 k vertical texts, 43 k solids and about 5 % attribute lines
+// (colours, line types, layers, text styles, solid colours, "z1").
+// Coordinates carry 0 to 3 decimals, as drawn in millimetres.
+std::string MakeRealisticHostFile(std::size_t lines, std::uint32_t seed = 362,
+                                  HostFileCounts* counts = nullptr);
+
 }  // namespace bench

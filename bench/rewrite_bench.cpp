@@ -1,11 +1,16 @@
 // q362cli rewrite end to end on a big host exchange file.
 //
-//   rewrite_bench [entities] [--cli PATH] [--keep DIR] [--polylines]
+//   rewrite_bench [count] [--mix] [--cli PATH] [--keep DIR] [--polylines] [--runs N]
 //
-// The q362cli binary runs as a child process, as a script would run it; its
-// wall time and peak resident memory (from wait4) are measured, best of three.
-// Next to it, in the same run: a plain copy of the same bytes (read whole,
-// write in one piece), the floor that any rewrite stands on.
+// The host file is the benchmark's own (count entities, one million by
+// default) or, with --mix, a drawing with the mix of a real plan (count
+// lines, 1.6 million by default). The q362cli binary runs as a child process,
+// as a script would run it; its wall time, processor time, peak resident
+// memory and minor page faults (from wait4) are measured over several runs,
+// best and worst printed. Next to it, in the same run: a plain copy of the
+// same bytes (read whole, write in one piece), the floor that any rewrite
+// stands on. Instruction counts need hardware counters; where `perf stat`
+// has none, run the child under `valgrind --tool=callgrind` instead.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,7 +45,13 @@ struct ChildRun {
   double seconds = 0;
   double peakMB = 0;
   double cpuSeconds = 0;  // user + system: what the run costs without other load
+  long minorFaults = 0;   // fresh pages handed out by the kernel
 };
+
+double CpuSeconds(const rusage& ru) {
+  return ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec +
+         ru.ru_stime.tv_usec / 1e6;
+}
 
 ChildRun RunChild(const std::vector<std::string>& argv) {
   std::vector<char*> av;
@@ -55,31 +67,39 @@ ChildRun RunChild(const std::vector<std::string>& argv) {
   r.seconds = Seconds(t0);
   r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   r.peakMB = ru.ru_maxrss / 1024.0;  // kilobytes on Linux
-  r.cpuSeconds = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec +
-                 ru.ru_stime.tv_usec / 1e6;
+  r.cpuSeconds = CpuSeconds(ru);
+  r.minorFaults = ru.ru_minflt;
   return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t entities = 1'000'000;
+  std::size_t count = 0;
   std::string cli = Q362CLI_PATH, keep;
-  bool polylines = false;
+  bool polylines = false, mix = false;
+  int runs = 5;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--mix") == 0) {
+      mix = true;
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc) {
       cli = argv[++i];
     } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
       keep = argv[++i];
     } else if (std::strcmp(argv[i], "--polylines") == 0) {
       polylines = true;
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: %s [entities] [--cli PATH] [--keep DIR] [--polylines]\n", argv[0]);
+      std::printf(
+          "usage: %s [count] [--mix] [--cli PATH] [--keep DIR] [--polylines] [--runs N]\n",
+          argv[0]);
       return 0;
     } else {
-      entities = std::strtoull(argv[i], nullptr, 10);
+      count = std::strtoull(argv[i], nullptr, 10);
     }
   }
+  if (count == 0) count = mix ? 1'600'000 : 1'000'000;
 
   const fs::path dir = keep.empty()
                            ? fs::temp_directory_path() / ("q362_rewrite_" + std::to_string(getpid()))
@@ -89,33 +109,45 @@ int main(int argc, char** argv) {
 
   bench::HostFileCounts counts;
   {
-    const std::string bytes = bench::MakeHostFile(entities, 362, &counts);
+    const std::string bytes = mix ? bench::MakeRealisticHostFile(count, 362, &counts)
+                                  : bench::MakeHostFile(count, 362, &counts);
     std::ofstream(host, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const double mb = static_cast<double>(fs::file_size(host)) / (1024.0 * 1024.0);
-  std::printf("host file: %.1f MB, %zu lines, %zu entities\n", mb, counts.lines,
-              counts.entities);
+  std::printf("host file (%s): %.1f MB, %zu lines, %zu entities\n",
+              mix ? "a real plan's mix" : "benchmark's own", mb, counts.lines, counts.entities);
 
   // The floor: read the bytes whole and write them in one piece, in-process.
-  double copyBest = 1e30;
-  for (int run = 0; run < 3; ++run) {
+  double copyBest = 1e30, copyWorst = 0;
+  long copyFaults = 0;
+  for (int run = 0; run < runs; ++run) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     const auto t0 = Clock::now();
-    std::string bytes;
-    if (!platform::ReadWholeFile(host.u16string(), bytes) ||
-        !platform::WriteFileAtomic(copy.u16string(), bytes)) {
-      std::fprintf(stderr, "plain copy failed\n");
-      return 1;
+    {
+      std::string bytes;
+      if (!platform::ReadWholeFile(host.u16string(), bytes) ||
+          !platform::WriteFileAtomic(copy.u16string(), bytes)) {
+        std::fprintf(stderr, "plain copy failed\n");
+        return 1;
+      }
     }
-    copyBest = std::min(copyBest, Seconds(t0));
+    const double s = Seconds(t0);
+    getrusage(RUSAGE_SELF, &after);
+    copyBest = std::min(copyBest, s);
+    copyWorst = std::max(copyWorst, s);
+    copyFaults = after.ru_minflt - before.ru_minflt;
   }
-  std::printf("plain copy (read whole + atomic write): %.3f s, %.0f MB/s\n", copyBest,
-              mb / copyBest);
+  std::printf("plain copy (read whole + atomic write): best %.3f s (%.0f MB/s), worst %.3f s; "
+              "%ld minor faults\n",
+              copyBest, mb / copyBest, copyWorst, copyFaults);
 
   const std::string cmd = polylines ? "rewritep" : "rewrite";
-  ChildRun best;
+  ChildRun best, worst;
   best.seconds = 1e30;
-  for (int run = 0; run < 3; ++run) {
+  double cpuBest = 1e30, cpuWorst = 0;
+  for (int run = 0; run < runs; ++run) {
     const ChildRun r =
         RunChild({cli, cmd, "--exchange", host.string(), "--out", out.string()});
     if (r.rc != 0) {
@@ -123,17 +155,25 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (r.seconds < best.seconds) best = r;
+    if (r.seconds > worst.seconds) worst = r;
+    cpuBest = std::min(cpuBest, r.cpuSeconds);
+    cpuWorst = std::max(cpuWorst, r.cpuSeconds);
   }
   const double outMB = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
-  std::printf("q362cli %s (child process): %.3f s, %.0f MB/s of host file (%.1f MB written)\n",
-              cmd.c_str(), best.seconds, mb / best.seconds, outMB);
-  std::printf("  CPU time %.3f s (user + system), %.0f MB/s of CPU time\n", best.cpuSeconds,
-              mb / best.cpuSeconds);
-  std::printf("  peak memory %.1f MB: %.2f x the file size\n", best.peakMB, best.peakMB / mb);
-  std::printf("  %.1f x the time of the plain copy\n", best.seconds / copyBest);
-  std::printf("goals: 100 MB/s or more %s; peak at most 3x the file %s\n",
+  std::printf("q362cli %s (child process, %d runs): best %.3f s = %.0f MB/s, worst %.3f s = "
+              "%.0f MB/s of host file (%.1f MB written)\n",
+              cmd.c_str(), runs, best.seconds, mb / best.seconds, worst.seconds,
+              mb / worst.seconds, outMB);
+  std::printf("  processor time (user + system) best %.3f s = %.0f MB/s, worst %.3f s\n",
+              cpuBest, mb / cpuBest, cpuWorst);
+  std::printf("  peak memory %.1f MB: %.2f x the file size; %ld minor faults\n", best.peakMB,
+              best.peakMB / mb, best.minorFaults);
+  std::printf("  %.1f x the time of the plain copy (best against best)\n",
+              best.seconds / copyBest);
+  std::printf("  instructions: no hardware counters here; use callgrind on the child\n");
+  std::printf("goals: 100 MB/s or more %s; peak at most 2.5x the file %s\n",
               mb / best.seconds >= 100 ? "met" : "MISSED",
-              best.peakMB <= 3 * mb ? "met" : "MISSED");
+              best.peakMB <= 2.5 * mb ? "met" : "MISSED");
   if (keep.empty()) fs::remove_all(dir);
   return 0;
 }

@@ -2,7 +2,10 @@
 // Shift_JIS) into an exchange file, as `q362cli draw` does, and prints the
 // time of each phase and the peak memory against the size of the table file.
 //
-//   table_bench [rows] [cols]
+//   table_bench [rows] [cols] [--keep DIR]
+//
+// --keep DIR leaves the table, the host file and the drawn exchange file in
+// DIR (as table.csv, host.txt, JWC_TEMP.TXT) for comparing outputs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +79,19 @@ std::uintmax_t WriteTable(const std::filesystem::path& path, int rows, int cols)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const int cols = argc > 2 ? std::atoi(argv[2]) : 20;
-  const auto dir = std::filesystem::temp_directory_path() / "q362_table_bench";
+  int rows = 100000, cols = 20, positional = 0;
+  std::string keep;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--keep" && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (positional++ == 0) {
+      rows = std::atoi(argv[i]);
+    } else {
+      cols = std::atoi(argv[i]);
+    }
+  }
+  const auto dir = keep.empty() ? std::filesystem::temp_directory_path() / "q362_table_bench"
+                                : std::filesystem::path(keep);
   std::filesystem::create_directories(dir);
   const auto tablePath = dir / "table.csv";
   const auto exchangePath = dir / "JWC_TEMP.TXT";
@@ -88,6 +101,8 @@ int main(int argc, char** argv) {
     host << "hcw 2 2.5 3 3.5 4 5 6 7 8 10\r\nhch 2 2.5 3 3.5 4 5 6 7 8 10\r\n"
             "hcd 0 0 0.5 0.5 0.5 1 1 1 1 1\r\nhp1 0 0\r\nlg0\r\nly1\r\nlc2\r\nlt1\r\ncn3\r\n";
   }
+  if (!keep.empty()) std::filesystem::copy_file(exchangePath, dir / "host.txt",
+                                                std::filesystem::copy_options::overwrite_existing);
   const double baseMiB = PeakMiB();
 
   const std::clock_t cpu0 = std::clock();
@@ -131,6 +146,6 @@ int main(int argc, char** argv) {
                 afterImportMiB - baseMiB, afterLayoutMiB - baseMiB,
                 afterOutputMiB - baseMiB);
   }
-  std::filesystem::remove_all(dir);
+  if (keep.empty()) std::filesystem::remove_all(dir);
   return saved ? 0 : 1;
 }
