@@ -121,19 +121,39 @@ Integer StrToIntSafe(std::u16string_view s) {
 
 namespace {
 
+// "00" .. "99": two digits per division halves the divisions.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of m, most significant first.
 template <class C>
-C* WriteInt(C* out, Integer v) {
-  C buf[12];
-  C* p = buf + 12;
-  std::uint32_t m = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  do {
-    *--p = static_cast<C>('0' + m % 10u);
-    m /= 10u;
-  } while (m != 0);
-  if (v < 0) *--p = static_cast<C>('-');
-  const size_t n = static_cast<size_t>(buf + 12 - p);
+C* WriteDigits(C* out, std::uint64_t m) {
+  C buf[20];
+  C* p = buf + 20;
+  while (m >= 100) {
+    const unsigned k = static_cast<unsigned>(m % 100u) * 2u;
+    m /= 100u;
+    *--p = static_cast<C>(kDigitPairs[k + 1]);
+    *--p = static_cast<C>(kDigitPairs[k]);
+  }
+  if (m >= 10) {
+    const unsigned k = static_cast<unsigned>(m) * 2u;
+    *--p = static_cast<C>(kDigitPairs[k + 1]);
+    *--p = static_cast<C>(kDigitPairs[k]);
+  } else {
+    *--p = static_cast<C>('0' + m);
+  }
+  const size_t n = static_cast<size_t>(buf + 20 - p);
   std::memcpy(out, p, n * sizeof(C));
   return out + n;
+}
+
+template <class C>
+C* WriteInt(C* out, Integer v) {
+  if (v < 0) *out++ = static_cast<C>('-');
+  return WriteDigits(out, v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v));
 }
 
 }  // namespace
@@ -150,6 +170,27 @@ String IntToText(Integer v) {
   return String(buf, WriteInt(buf, v));
 }
 
+namespace {
+
+// The value of the digits `v` scaled by 10^exponent, in extended precision
+// and then rounded once to a Double; 0 beyond the range of a Double.
+Double ScaleDigits(long double v, std::int64_t exponent, bool negative) {
+  if (v != 0.0L) {
+    if (exponent > 0) {
+      v *= Pow10(exponent);
+    } else if (exponent < 0) {
+      v /= Pow10(-exponent);
+    }
+  }
+  if (negative) v = -v;
+  const Double result = static_cast<Double>(v);
+  // A value beyond the range of a Double is no number a file can carry.
+  if (!std::isfinite(result)) return 0.0;
+  return result;
+}
+
+}  // namespace
+
 Double StrToFloatSafe(std::u16string_view s) {
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
@@ -160,6 +201,25 @@ Double StrToFloatSafe(std::u16string_view s) {
     ++p;
   }
   if (p == end) return 0.0;  // also the empty text and spaces only
+
+  // The usual number of a drawing: digits with or without a point, at most
+  // 19 of them, nothing else. Their sum is exact in a 64-bit integer, so it
+  // is the same value the digit-by-digit reading below arrives at.
+  {
+    const char16_t* q = p;
+    std::uint64_t m = 0;
+    while (q != end && IsDigit(*q)) m = m * 10u + static_cast<unsigned>(*q++ - u'0');
+    std::ptrdiff_t digits = q - p, fractionDigits = 0;
+    if (q != end && *q == u'.') {
+      const char16_t* const f = ++q;
+      while (q != end && IsDigit(*q)) m = m * 10u + static_cast<unsigned>(*q++ - u'0');
+      fractionDigits = q - f;
+      digits += fractionDigits;
+    }
+    if (q == end && digits <= 19) {
+      return ScaleDigits(static_cast<long double>(m), -fractionDigits, negative);
+    }
+  }
 
   // The digits are accumulated as v = v * 10 + d in extended precision. While
   // fewer than 19 significant digits have come, every partial sum is an exact
@@ -223,19 +283,7 @@ Double StrToFloatSafe(std::u16string_view s) {
   }
   if (p != end) return 0.0;  // trailing characters, a comma or a space included
 
-  long double v = isBig ? big : static_cast<long double>(mant);
-  if (v != 0.0L) {
-    if (exponent > 0) {
-      v *= Pow10(exponent);
-    } else if (exponent < 0) {
-      v /= Pow10(-exponent);
-    }
-  }
-  if (negative) v = -v;
-  const Double result = static_cast<Double>(v);
-  // A value beyond the range of a Double is no number a file can carry.
-  if (!std::isfinite(result)) return 0.0;
-  return result;
+  return ScaleDigits(isBig ? big : static_cast<long double>(mant), exponent, negative);
 }
 
 namespace {
@@ -347,6 +395,14 @@ C* WriteFloat(C* out, Double x) {
   if (x == 0.0) return put("0");
 
   const Double ax = std::fabs(x);
+  // A whole number below 10^15 has at most 15 digits: its text is the integer.
+  if (ax >= 1.0 && ax < 1e15) {
+    const std::uint64_t w = static_cast<std::uint64_t>(ax);
+    if (static_cast<Double>(w) == ax) {
+      if (x < 0) *out++ = static_cast<C>('-');
+      return WriteDigits(out, w);
+    }
+  }
   // Most coordinates of a drawing have a few decimals. When n = ax * 10^6
   // rounded gives ax back as n / 10^6, ax is the Double nearest to that
   // decimal of at most 15 digits (ax < 10^9), which is then its text.
@@ -355,20 +411,17 @@ C* WriteFloat(C* out, Double x) {
     if (static_cast<Double>(n) / 1e6 == ax) {
       C* o = out;
       if (x < 0) *o++ = static_cast<C>('-');
-      o = WriteInt(o, static_cast<Integer>(n / 1000000u));
-      std::uint32_t f = static_cast<std::uint32_t>(n % 1000000u);
+      o = WriteDigits(o, n / 1000000u);
+      const auto f = static_cast<unsigned>(n % 1000000u);
       if (f != 0) {
-        int places = 6;
-        while (f % 10u == 0) {
-          f /= 10u;
-          --places;
-        }
+        // All six decimals, then the trailing zeros dropped (f has a nonzero one).
         *o++ = static_cast<C>('.');
-        for (int i = places - 1; i >= 0; --i) {
-          o[i] = static_cast<C>('0' + f % 10u);
-          f /= 10u;
+        const unsigned pairs[3] = {f / 10000u, f / 100u % 100u, f % 100u};
+        for (unsigned k : pairs) {
+          *o++ = static_cast<C>(kDigitPairs[2 * k]);
+          *o++ = static_cast<C>(kDigitPairs[2 * k + 1]);
         }
-        o += places;
+        while (*(o - 1) == static_cast<C>('0')) --o;
       }
       return o;
     }
