@@ -5,17 +5,11 @@
 #include <system_error>
 #include <string>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
 namespace {
-const String kEmptyCell;
-
 // True when the line holds nothing but spaces, full-width spaces and control
 // characters: exactly when RemoveSpaces would leave nothing, without building
 // the cleaned text for every line of a big table.
@@ -33,12 +27,13 @@ std::u16string_view CutLine(std::u16string_view line) {
 
 // ---- TableGrid ----
 
-const String& TableGrid::Cell(Integer c, Integer r) const {
-  if (c < 0 || r < 0 || static_cast<size_t>(r) >= rowEnd_.size()) return kEmptyCell;
+std::u16string_view TableGrid::Cell(Integer c, Integer r) const {
+  if (c < 0 || r < 0 || static_cast<size_t>(r) >= rowEnd_.size()) return {};
   const size_t begin = r == 0 ? 0 : rowEnd_[static_cast<size_t>(r) - 1];
   const size_t index = begin + static_cast<size_t>(c);
-  if (index >= rowEnd_[static_cast<size_t>(r)]) return kEmptyCell;
-  return cells_[index];
+  if (index >= rowEnd_[static_cast<size_t>(r)]) return {};
+  const size_t from = index == 0 ? 0 : cellEnd_[index - 1];
+  return std::u16string_view(text_).substr(from, cellEnd_[index] - from);
 }
 
 Integer TableGrid::StoredCells(Integer r) const {
@@ -48,31 +43,28 @@ Integer TableGrid::StoredCells(Integer r) const {
 }
 
 void TableGrid::Clear() {
-#if defined(__GLIBC__)
-  const bool big = cells_.size() >= 100000;
-#endif
   ColCount = 1;
   RowCount = 1;
-  std::deque<String>().swap(cells_);
+  std::u16string().swap(text_);
+  std::vector<std::uint32_t>().swap(cellEnd_);
   std::vector<std::uint32_t>().swap(rowEnd_);
-#if defined(__GLIBC__)
-  // The cells of a big table are millions of small blocks, which the
-  // allocator keeps once freed; giving their pages back means the command
-  // lines written next do not come on top of them.
-  if (big) malloc_trim(0);
-#endif
 }
 
-void TableGrid::SetRow(Integer line, String* cells, Integer count) {
+void TableGrid::Reserve(size_t units) { text_.reserve(units); }
+
+void TableGrid::SetRow(Integer line, const String* cells, Integer count) {
   if (line < static_cast<Integer>(rowEnd_.size())) return;  // rows only grow
   // Rows between the last one set up and this line (blank lines) stay empty.
-  const auto end = static_cast<std::uint32_t>(cells_.size());
+  const auto end = static_cast<std::uint32_t>(cellEnd_.size());
   rowEnd_.resize(static_cast<size_t>(line), end);
   // A failed split (-1) sets the row up and leaves it empty; the buffer never
   // holds more than its capacity, so nothing beyond it is read.
   const Integer k = std::clamp<Integer>(count, 0, kTableMaxCellsPerLine);
-  for (Integer j = 0; j < k; ++j) cells_.push_back(std::move(cells[j]));
-  rowEnd_.push_back(static_cast<std::uint32_t>(cells_.size()));
+  for (Integer j = 0; j < k; ++j) {
+    text_ += cells[j];
+    cellEnd_.push_back(static_cast<std::uint32_t>(text_.size()));
+  }
+  rowEnd_.push_back(static_cast<std::uint32_t>(cellEnd_.size()));
   RowCount = line + 1;
   if (k > ColCount) ColCount = k;
 }
@@ -95,6 +87,9 @@ void TableGridBuilder::AddLine(std::u16string_view line) {
 
 void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid) {
   TableGridBuilder builder(grid);
+  size_t units = 0;
+  for (const String& line : lines) units += std::min(line.size(), kTableMaxLineLength);
+  grid.Reserve(units);
   for (const String& line : lines) builder.AddLine(line);
 }
 
@@ -131,6 +126,7 @@ std::vector<String> SplitClipboardText(const String& text) {
 bool LoadTableText(const String& text, TableGrid& grid) {
   TableGridBuilder builder(grid);
   if (text.size() > kTableMaxTextLength) return false;
+  grid.Reserve(text.size());
   ForEachTextLine(text, [&](std::u16string_view line) { builder.AddLine(CutLine(line)); });
   return true;
 }

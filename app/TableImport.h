@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -22,14 +21,17 @@ constexpr size_t kTableMaxTextLength = size_t{64} << 20;
 
 // The imported table: ColCount × RowCount cells, both at least 1. Cells are
 // stored row by row, only as many per row as the line had; every other cell
-// reads as empty. A fresh grid is the single empty cell.
+// reads as empty. A fresh grid is the single empty cell. The texts of all
+// cells sit end to end in one buffer, so a table of millions of small cells
+// costs its characters and one offset each, not one text object per cell.
 class TableGrid {
  public:
   Integer ColCount = 1;
   Integer RowCount = 1;
 
   // Cell of column c, row r (both from 0); empty outside the stored cells.
-  const String& Cell(Integer c, Integer r) const;
+  // The view stays valid until the grid changes.
+  std::u16string_view Cell(Integer c, Integer r) const;
   // Number of cells stored for row r (0 for a blank row).
   Integer StoredCells(Integer r) const;
   // Back to the single empty cell, releasing the storage.
@@ -40,11 +42,15 @@ class TableGrid {
   // --- building, used by the import ---
   // Sets up row `line` (rows before it that were not set up stay empty) and
   // stores its cells; the column count grows to the widest row.
-  void SetRow(Integer line, String* cells, Integer count);
+  void SetRow(Integer line, const String* cells, Integer count);
+  // Room for `units` code units of cell text (the table's text is an upper
+  // bound), so that a big table fills its buffer without copying it.
+  void Reserve(size_t units);
 
  private:
-  std::deque<String> cells_;           // stored cells, row after row (no copying as it grows)
-  std::vector<std::uint32_t> rowEnd_;  // rowEnd_[r]: end of row r in cells_
+  std::u16string text_;                 // every stored cell's text, end to end
+  std::vector<std::uint32_t> cellEnd_;  // cellEnd_[i]: end of stored cell i in text_
+  std::vector<std::uint32_t> rowEnd_;   // rowEnd_[r]: end of row r in cellEnd_
 };
 
 // Rebuilds the grid from lines of text: blank lines (only spaces, full-width

@@ -44,7 +44,7 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
     // Cells beyond those stored for a row are empty and count 0.
     const Integer stored = std::min(grid.StoredCells(r), cols);
     for (Integer c = 0; c < stored; ++c) {
-      const String& text = grid.Cell(c, r);
+      const std::u16string_view text = grid.Cell(c, r);
       if (text.empty()) continue;
       ++t.filled;
       const Integer count = HalfWidthCount(text);
@@ -106,7 +106,7 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   for (Integer r = 0; r < rows; ++r) {
     x = 0.0;
     for (Integer c = 0; c < cols; ++c) {
-      const String& text = grid.Cell(c, r);
+      const String text(grid.Cell(c, r));
       const Double wc = t.w[static_cast<size_t>(c)];
       if (numr == 1 && IsNumberText(text)) {
         jg.A_Mbs(2);

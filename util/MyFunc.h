@@ -32,7 +32,7 @@ Boolean EscPressed();
 Integer MakeRGB(Integer r, Integer g, Integer b);
 
 // --- Text measuring and splitting ---
-Integer HalfWidthCount(const String& s);
+Integer HalfWidthCount(std::u16string_view s);
 Double TextLength(const String& s, Double w, Double d);
 String SpaceString(Integer n);
 String RemoveSpaces(const String& s);

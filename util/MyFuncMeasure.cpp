@@ -11,7 +11,7 @@ bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // A high surrogate followed by a low one is one full-width character.
-bool IsPairAt(const String& s, std::size_t i) {
+bool IsPairAt(std::u16string_view s, std::size_t i) {
   return IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1]);
 }
 
@@ -20,7 +20,7 @@ bool IsBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
 
 }  // namespace
 
-Integer HalfWidthCount(const String& s) {
+Integer HalfWidthCount(std::u16string_view s) {
   Integer count = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (IsHankaku(s[i])) {

@@ -19,7 +19,7 @@ Rows GridRows(const TableGrid& g) {
   Rows rows;
   for (Integer r = 0; r < g.RowCount; ++r) {
     std::vector<String> row;
-    for (Integer c = 0; c < g.ColCount; ++c) row.push_back(g.Cell(c, r));
+    for (Integer c = 0; c < g.ColCount; ++c) row.emplace_back(g.Cell(c, r));
     rows.push_back(row);
   }
   return rows;
