@@ -244,16 +244,9 @@ void TForm1::MemoToGrid() {
 }
 
 void TForm1::ShowGrid() {
-  const Integer cols = Grid.ColCount;
-  const Integer rows = Grid.RowCount;
-  std::vector<String> cells(static_cast<size_t>(cols) * static_cast<size_t>(rows));
-  for (Integer r = 0; r < rows; ++r) {
-    const Integer stored = Grid.StoredCells(r);
-    for (Integer c = 0; c < stored; ++c) {
-      cells[static_cast<size_t>(r) * cols + c] = Grid.Cell(c, r);
-    }
-  }
-  StringGrid1.SetTable(cols, rows, std::move(cells));
+  // The grid control reads the cells where the table keeps them.
+  StringGrid1.SetCells(Grid.ColCount, Grid.RowCount,
+                       [this](Integer c, Integer r) { return Grid.Cell(c, r); });
 }
 
 void TForm1::OpenDatFile() {

@@ -236,18 +236,30 @@ void TCheckBox::SetChecked(bool c) {
 
 TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) { tabStop_ = true; }
 
-void TStringGrid::SetTable(Integer cols, Integer rows, std::vector<String> cells) {
+void TStringGrid::Show(Integer cols, Integer rows, CellReader cells) {
   cols_ = std::max(cols, 1);
   rows_ = std::max(rows, 1);
   cells_ = std::move(cells);
-  cells_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows_));
   Changed(*this, What::Table);
 }
 
-const String& TStringGrid::Cell(Integer col, Integer row) const {
-  static const String empty;
-  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return empty;
-  return cells_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
+void TStringGrid::SetCells(Integer cols, Integer rows, CellReader cells) {
+  std::vector<String>().swap(own_);
+  Show(cols, rows, std::move(cells));
+}
+
+void TStringGrid::SetTable(Integer cols, Integer rows, std::vector<String> cells) {
+  own_ = std::move(cells);
+  own_.resize(static_cast<size_t>(std::max(cols, 1)) * static_cast<size_t>(std::max(rows, 1)));
+  const auto width = static_cast<size_t>(std::max(cols, 1));
+  Show(cols, rows, [this, width](Integer c, Integer r) -> std::u16string_view {
+    return own_[static_cast<size_t>(r) * width + static_cast<size_t>(c)];
+  });
+}
+
+std::u16string_view TStringGrid::Cell(Integer col, Integer row) const {
+  if (col < 0 || row < 0 || col >= cols_ || row >= rows_ || !cells_) return {};
+  return cells_(col, row);
 }
 
 TMemo::TMemo(TWinControl* parent) : TWinControl(parent) { tabStop_ = true; }

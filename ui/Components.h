@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "util/Types.h"
@@ -209,17 +210,30 @@ class TCheckBox : public TWinControl {
 // A table of texts that is only displayed. Starts as one empty cell.
 class TStringGrid : public TWinControl {
  public:
+  // Reads the cell of a column and row, both inside the table; the view
+  // stays valid until the owner's table changes.
+  using CellReader = std::function<std::u16string_view(Integer col, Integer row)>;
+
   explicit TStringGrid(TWinControl* parent);
   Integer ColCount() const { return cols_; }
   Integer RowCount() const { return rows_; }
-  // Replaces the whole table at once; cells are row-major, cells.size() == cols*rows
-  // (counts below 1 become 1; missing cells are empty, surplus ones dropped).
+  // Shows a table whose cells stay where their owner keeps them: the grid
+  // paints a screenful at a time, so a table of 100,000 rows is not copied.
+  // The owner calls this again whenever its table changes (counts below 1
+  // become 1).
+  void SetCells(Integer cols, Integer rows, CellReader cells);
+  // Replaces the whole table with cells the grid keeps itself; cells are
+  // row-major, cells.size() == cols*rows (missing cells are empty, surplus
+  // ones dropped).
   void SetTable(Integer cols, Integer rows, std::vector<String> cells);
-  const String& Cell(Integer col, Integer row) const;  // empty text outside
+  std::u16string_view Cell(Integer col, Integer row) const;  // empty text outside
 
  private:
   Integer cols_ = 1, rows_ = 1;
-  std::vector<String> cells_{String()};
+  CellReader cells_;
+  std::vector<String> own_;  // the cells of SetTable
+
+  void Show(Integer cols, Integer rows, CellReader cells);
 };
 
 // A hidden list of text lines; it has no window.

@@ -140,6 +140,23 @@ TEST(Controls, GridKeepsAtLeastOneCellAndAnswersEmptyOutside) {
   EXPECT_EQ(grid.RowCount(), 1);
 }
 
+TEST(Controls, GridReadsCellsWhereTheOwnerKeepsThem) {
+  TForm form;
+  TStringGrid grid(&form);
+  std::vector<String> table{u"a", u"b", u"c", u"d"};  // 2 x 2, row-major
+  std::vector<std::pair<Integer, Integer>> asked;
+  grid.SetCells(2, 2, [&](Integer c, Integer r) -> std::u16string_view {
+    asked.emplace_back(c, r);
+    return table[static_cast<size_t>(r * 2 + c)];
+  });
+  table[3] = u"changed";  // no copy was taken
+  EXPECT_EQ(grid.Cell(1, 1), u"changed");
+  // Outside the table the owner is not asked.
+  EXPECT_EQ(grid.Cell(2, 0), u"");
+  EXPECT_EQ(grid.Cell(0, -1), u"");
+  EXPECT_EQ(asked, (std::vector<std::pair<Integer, Integer>>{{1, 1}}));
+}
+
 TEST(OpenDialog, AnswersComeFromTheTestAndCancelLeavesTheFileName) {
   TForm form;
   TOpenDialog dialog(&form);

@@ -37,7 +37,7 @@ void MeasureColumns(TStringGrid& g, GridPeer& p) {
   HGDIOBJ old = SelectObject(dc, FontOf(g));
   for (Integer r = 0; r < rows; ++r) {
     for (Integer c = 0; c < cols; ++c) {
-      const String& text = g.Cell(c, r);
+      const std::u16string_view text = g.Cell(c, r);
       if (text.empty()) continue;
       SIZE sz{};
       GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &sz);
@@ -115,7 +115,7 @@ void Paint(TStringGrid& g, GridPeer& p) {
       if (x >= client.cx) break;
       const Integer right = p.colLeft[static_cast<size_t>(c) + 1] - p.leftPx - 1;
       RECT cell{x, y, right, y + kRowHeight - 1};
-      const String& text = g.Cell(c, r);
+      const std::u16string_view text = g.Cell(c, r);
       if (!text.empty())
         ExtTextOutW(mem, x + kPad, y + (kRowHeight - 1 - tm.tmHeight) / 2, ETO_CLIPPED, &cell,
                     W(text), static_cast<UINT>(text.size()), nullptr);

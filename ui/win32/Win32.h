@@ -11,6 +11,8 @@
 namespace ui::win32 {
 
 inline const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+// For calls that take a count beside the characters: no terminator needed.
+inline const wchar_t* W(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
 
 // Owns one GDI object (brush, font, bitmap) and deletes it once.
 class GdiObject {
