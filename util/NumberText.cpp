@@ -127,11 +127,19 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of m, most significant first.
+// Number of decimal digits of m (1 for 0).
+int DigitCount(std::uint64_t m) {
+  int n = 1;
+  for (; m >= 10000; m /= 10000) n += 4;
+  return m >= 1000 ? n + 3 : m >= 100 ? n + 2 : m >= 10 ? n + 1 : n;
+}
+
+// The decimal digits of m, most significant first, written in place from
+// the last one back.
 template <class C>
 C* WriteDigits(C* out, std::uint64_t m) {
-  C buf[20];
-  C* p = buf + 20;
+  C* const end = out + DigitCount(m);
+  C* p = end;
   while (m >= 100) {
     const unsigned k = static_cast<unsigned>(m % 100u) * 2u;
     m /= 100u;
@@ -145,9 +153,7 @@ C* WriteDigits(C* out, std::uint64_t m) {
   } else {
     *--p = static_cast<C>('0' + m);
   }
-  const size_t n = static_cast<size_t>(buf + 20 - p);
-  std::memcpy(out, p, n * sizeof(C));
-  return out + n;
+  return end;
 }
 
 template <class C>
