@@ -53,15 +53,32 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The table stays with its owner, as the window's table does; the grid
+  // reads the cells it paints.
   std::vector<String> cells;
   cells.reserve(static_cast<size_t>(rows) * cols);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
       cells.push_back(c % 3 == 1 ? u"表の文字" + Text(std::to_string(r)) : Text(std::to_string(r * 100 + c)));
   auto start = Clock::now();
-  grid.SetTable(cols, rows, std::move(cells));
+  grid.SetCells(cols, rows, [&cells, cols](Integer c, Integer r) -> std::u16string_view {
+    return cells[static_cast<size_t>(r) * cols + c];
+  });
   UpdateWindow(gridHwnd);
-  std::printf("fill %d rows x %d cols (widths measured, first paint): %.1f ms\n", rows, cols, MsSince(start));
+  std::printf("fill %d rows x %d cols, read in place (widths measured, first paint): %.1f ms\n",
+              rows, cols, MsSince(start));
+  {
+    // For comparison: the grid given its own copy of every cell.
+    std::vector<String> copy(cells);
+    start = Clock::now();
+    grid.SetTable(cols, rows, std::move(copy));
+    UpdateWindow(gridHwnd);
+    std::printf("fill with a copy handed to the grid (same work + the move): %.1f ms\n",
+                MsSince(start));
+    grid.SetCells(cols, rows, [&cells, cols](Integer c, Integer r) -> std::u16string_view {
+      return cells[static_cast<size_t>(r) * cols + c];
+    });
+  }
 
   std::printf("page down, painted:   %.3f ms per step\n", Steps(gridHwnd, 2000, WM_KEYDOWN, VK_NEXT, 0));
   SendMessageW(gridHwnd, WM_KEYDOWN, VK_HOME, 0);
