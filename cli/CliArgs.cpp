@@ -19,6 +19,14 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
                                     const std::vector<std::string>& args,
                                     const KnownOptions& known) {
+  std::string error;
+  auto parsed = ParseArgs(args, known, error);
+  if (!parsed) UsageError(cmd, error);
+  return parsed;
+}
+
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
+                                    const KnownOptions& known, std::string& error) {
   ParsedArgs out;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -43,17 +51,17 @@ std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
       } else if (i + 1 < args.size()) {
         out.values[name] = args[++i];
       } else {
-        UsageError(cmd, name + " needs a value");
+        error = name + " needs a value";
         return std::nullopt;
       }
     } else if (Contains(known.flags, name)) {
       if (eq != std::string::npos) {
-        UsageError(cmd, name + " takes no value");
+        error = name + " takes no value";
         return std::nullopt;
       }
       out.flags.insert(name);
     } else {
-      UsageError(cmd, "unknown option '" + a + "'");
+      error = "unknown option '" + a + "'";
       return std::nullopt;
     }
   }

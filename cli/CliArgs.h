@@ -38,6 +38,9 @@ struct ParsedArgs {
 std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
                                     const std::vector<std::string>& args,
                                     const KnownOptions& known);
+// The same, silent: on a usage error `error` says what is wrong.
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
+                                    const KnownOptions& known, std::string& error);
 
 // Prints the one-line usage error "q362cli <cmd>: <message>", with a pointer
 // to the help, on standard error. Returns 2, the exit code of a usage error.

@@ -8,3 +8,4 @@
 int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines);
 int CmdDraw(const std::vector<std::string>& args);
 int CmdPreview(const std::vector<std::string>& args);
+int CmdExtract(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "exchange/TextBox.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
@@ -138,18 +139,13 @@ class PreviewBuilder {
   void Text(const TJwwEntText& t) {
     if (RemoveSpaces(t.st).empty()) return;
     if (std::fabs(t.x2) <= kTol && std::fabs(t.y2) <= kTol) return;
+    const TextBox box = DrawnTextBox(t);
     Prim p;
     p.kind = Prim::kText;
     p.angle = std::atan2(t.y2, t.x2) * 180.0 / kPi;
-    p.size = t.mh;
-    p.length = TextLength(t.st, t.mw, t.md);
-    // Anchor codes: column cc % 3 (0 left end, 1 centre, 2 right end) and row
-    // cc / 3 (0 baseline, 1 middle, 2 top) of the text's box.
-    const Integer cc = (t.cc >= 0 && t.cc <= 8) ? t.cc : 0;
-    const double along = -(cc % 3) * p.length / 2.0;
-    const double across = -(cc / 3) * p.size / 2.0;
-    const double ux = std::cos(p.angle * kPi / 180.0), uy = std::sin(p.angle * kPi / 180.0);
-    p.pts = {{t.x1 + along * ux - across * uy, t.y1 + along * uy + across * ux}};
+    p.size = box.height;
+    p.length = box.length;
+    p.pts = {{box.x, box.y}};
     p.rgb = jg_.GetColorDisp(t.att.Col);
     p.text = t.st;
     Add(std::move(p));

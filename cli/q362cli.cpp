@@ -22,6 +22,7 @@ const char kHelp[] =
     "  rewrite    read an exchange file and write its entities back unchanged\n"
     "  rewritep   the same, with the host's polylines gathered into blocks\n"
     "  preview    render an exchange file as an SVG picture\n"
+    "  extract    write a table drawn in an exchange file as CSV for a spreadsheet\n"
     "\n"
     "Exit codes: 0 success, 1 the output could not be written, 2 usage or\n"
     "input error.\n";
@@ -45,6 +46,7 @@ int Dispatch(const std::vector<std::string>& all) {
   if (cmd == "rewritep") return CmdRewrite(rest, true);
   if (cmd == "draw") return CmdDraw(rest);
   if (cmd == "preview") return CmdPreview(rest);
+  if (cmd == "extract") return CmdExtract(rest);
   std::fprintf(stderr, "q362cli: unknown command '%s' (see q362cli --help)\n",
                cmd.c_str());
   return 2;

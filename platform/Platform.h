@@ -79,6 +79,14 @@ std::optional<String> ClipboardText();
 // Puts Unicode text on the clipboard (used by tests and tools).
 bool SetClipboardText(const String& text);
 
+// Writes bytes to standard output unchanged (no line-end translation);
+// false when they could not all be written.
+bool WriteStandardOutput(std::string_view bytes);
+
+// Tells the user about a failure when there is no console to print it on: a
+// message box on Windows, standard error elsewhere.
+void ShowFailureMessage(const String& caption, const String& text);
+
 // Whether the Esc key is held down at this moment.
 bool EscKeyDown();
 

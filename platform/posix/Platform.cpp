@@ -1,6 +1,8 @@
 // Process, keyboard and clipboard: what a system without a desktop offers.
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "platform/Platform.h"
@@ -50,6 +52,18 @@ bool SetClipboardText(const String& text) { return detail::SetOverriddenClipboar
 bool EscKeyDown() {
   bool down = false;
   return detail::EscOverridden(down) && down;
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+         std::fflush(stdout) == 0;
+}
+
+void ShowFailureMessage(const String& caption, const String& text) {
+  std::string c, t;
+  posix::ToNativePath(caption, c);
+  posix::ToNativePath(text, t);
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
 }
 
 }  // namespace platform

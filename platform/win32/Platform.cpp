@@ -1,6 +1,10 @@
 // Process, keyboard and clipboard.
 #include "platform/win32/Wide.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -89,6 +93,21 @@ bool EscKeyDown() {
   if (detail::EscOverridden(down)) return down;
   // The physical key state now, not a key message waiting in the queue.
   return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+  std::fflush(stdout);
+  // Text mode would turn every LF into CR LF, and CR LF into CR CR LF.
+  const int previous = ::_setmode(::_fileno(stdout), _O_BINARY);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+                  std::fflush(stdout) == 0;
+  if (previous != -1) ::_setmode(::_fileno(stdout), previous);
+  return ok;
+}
+
+void ShowFailureMessage(const String& caption, const String& text) {
+  ::MessageBoxW(nullptr, Wide(text), Wide(caption),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace platform

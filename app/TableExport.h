@@ -1,0 +1,18 @@
+// A found table as text that a spreadsheet opens or pastes: comma-separated
+// values (quoted where a cell needs it, lines ended by CR LF) or tab-separated
+// text as a spreadsheet puts it on the clipboard.
+#pragma once
+
+#include "app/TableFind.h"
+#include "util/Types.h"
+
+enum class TableTextFormat { Csv, Tsv };
+
+// One line per row, every line ended by CR LF; a row has ColCount cells. A
+// cell is put in double quotes (a double quote inside doubled) when it holds
+// the separator, a double quote, a line break or a leading or trailing space,
+// so that the spreadsheet reads it back unchanged.
+String TableToText(const FoundTable& table, TableTextFormat format);
+
+// Appends the same text to `out`.
+void AppendTableText(String& out, const FoundTable& table, TableTextFormat format);

@@ -1,0 +1,48 @@
+// Finding drawn tables in the host's entities: the way back from ruled lines
+// and texts to a grid of cells. Horizontal and vertical lines become row and
+// column borders, cells lie between consecutive borders, a missing inner rule
+// joins cells, and each text goes into the cell that holds the centre of its
+// drawn box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "util/Types.h"
+
+// One table found in the drawing. Cell (c, r) lies between the column borders
+// ColX[c], ColX[c + 1] and the row borders RowY[r], RowY[r + 1].
+struct FoundTable {
+  Integer RowCount = 0;
+  Integer ColCount = 0;
+  std::vector<Double> RowY;  // RowCount + 1 borders, top first
+  std::vector<Double> ColX;  // ColCount + 1 borders, left first
+  // For every cell, row by row: the index (r * ColCount + c) of the first cell
+  // of the joined span it belongs to; its own index when it stands alone.
+  std::vector<Integer> Span;
+  // The texts of the cells that hold any, by cell index, ascending.
+  std::vector<Integer> TextCell;
+  std::vector<String> Text;
+
+  // The text of cell (c, r); empty for a cell without text and for every
+  // cell of a joined span but its first.
+  const String& Cell(Integer c, Integer r) const;
+  size_t CellCount() const { return static_cast<size_t>(RowCount) * ColCount; }
+};
+
+struct TableSearch {
+  std::vector<FoundTable> Tables;  // in reading order: top to bottom, then left to right
+  size_t Largest = 0;              // index of the table with the most cells
+  std::string WhyNone;             // when no table was found: why, in a sentence
+  Double Tolerance = 0.0;          // the distance within which rules were taken as one
+};
+
+// The most cells a table may have; a drawing that would give more is refused
+// (WhyNone says so) rather than filling the memory.
+constexpr size_t kMaxFoundCells = size_t{1} << 25;
+
+// Finds every table formed by the lines of jg (curve pieces included) and
+// places jg's texts in their cells. Lines and texts with coordinates that are
+// not numbers are ignored.
+TableSearch FindTables(const TJGdata& jg);
