@@ -153,6 +153,33 @@ std::vector<ComponentBorder> Borders(const std::vector<const Edge*>& edges) {
   return out;
 }
 
+// Tables side by side are read from left to right, bands of them from top to
+// bottom: a table belongs to the band of the table above it when their
+// heights overlap.
+void ReadingOrder(std::vector<FoundTable>& tables) {
+  std::stable_sort(tables.begin(), tables.end(), [](const FoundTable& l, const FoundTable& r) {
+    return l.RowY.front() > r.RowY.front();
+  });
+  for (size_t j = 0; j < tables.size();) {
+    Double bandBottom = tables[j].RowY.back();
+    size_t k = j + 1;
+    while (k < tables.size() && tables[k].RowY.front() > bandBottom) {
+      bandBottom = std::min(bandBottom, tables[k].RowY.back());
+      ++k;
+    }
+    std::stable_sort(tables.begin() + static_cast<std::ptrdiff_t>(j),
+                     tables.begin() + static_cast<std::ptrdiff_t>(k),
+                     [](const FoundTable& l, const FoundTable& r) {
+                       return l.ColX.front() < r.ColX.front();
+                     });
+    j = k;
+  }
+}
+
+std::string Rules(Integer n, const char* direction) {
+  return std::to_string(n) + " " + direction + (n == 1 ? " rule" : " rules");
+}
+
 }  // namespace
 
 const String& FoundTable::Cell(Integer c, Integer r) const {
@@ -224,9 +251,8 @@ TableSearch FindTables(const TJGdata& jg) {
     return out;
   }
   if (hBorders < 2 || vBorders < 2) {
-    out.WhyNone = "it has " + std::to_string(hBorders) + " horizontal and " +
-                  std::to_string(vBorders) +
-                  " vertical rules; a table needs at least two of each";
+    out.WhyNone = "it has " + Rules(hBorders, "horizontal") + " and " +
+                  Rules(vBorders, "vertical") + "; a table needs at least two of each";
     return out;
   }
 
@@ -319,11 +345,7 @@ TableSearch FindTables(const TJGdata& jg) {
     return out;
   }
 
-  std::stable_sort(out.Tables.begin(), out.Tables.end(),
-                   [](const FoundTable& l, const FoundTable& r) {
-                     if (l.RowY.front() != r.RowY.front()) return l.RowY.front() > r.RowY.front();
-                     return l.ColX.front() < r.ColX.front();
-                   });
+  ReadingOrder(out.Tables);
   for (size_t i = 1; i < out.Tables.size(); ++i) {
     if (out.Tables[i].CellCount() > out.Tables[out.Largest].CellCount()) out.Largest = i;
   }
