@@ -156,7 +156,7 @@ std::vector<ComponentBorder> Borders(const std::vector<const Edge*>& edges) {
 // Tables side by side are read from left to right, bands of them from top to
 // bottom: a table belongs to the band of the table above it when their
 // heights overlap.
-void ReadingOrder(std::vector<FoundTable>& tables) {
+void TablesInReadingOrder(std::vector<FoundTable>& tables) {
   std::stable_sort(tables.begin(), tables.end(), [](const FoundTable& l, const FoundTable& r) {
     return l.RowY.front() > r.RowY.front();
   });
@@ -178,6 +178,131 @@ void ReadingOrder(std::vector<FoundTable>& tables) {
 
 std::string Rules(Integer n, const char* direction) {
   return std::to_string(n) + " " + direction + (n == 1 ? " rule" : " rules");
+}
+
+// The tables whose outline holds a point, found through buckets of the
+// drawing's width, each holding the tables that reach into it.
+class TableIndex {
+ public:
+  explicit TableIndex(const std::vector<FoundTable>& tables) : tables_(tables) {
+    left_ = tables.front().ColX.front();
+    Double right = tables.front().ColX.back();
+    for (const FoundTable& t : tables) {
+      left_ = std::min(left_, t.ColX.front());
+      right = std::max(right, t.ColX.back());
+    }
+    const size_t n = std::min<size_t>(4096, 2 * tables.size());
+    width_ = (right - left_) / static_cast<Double>(n);
+    buckets_.resize(width_ > 0.0 ? n : 1);
+    for (size_t i = 0; i < tables.size(); ++i) {
+      const size_t last = Bucket(tables[i].ColX.back());
+      for (size_t b = Bucket(tables[i].ColX.front()); b <= last; ++b) {
+        buckets_[b].push_back(static_cast<Integer>(i));
+      }
+    }
+  }
+  template <class F>
+  void ForEachAt(Double x, Double y, F f) const {
+    for (Integer i : buckets_[Bucket(x)]) {
+      const FoundTable& t = tables_[static_cast<size_t>(i)];
+      if (x > t.ColX.front() && x < t.ColX.back() && y > t.RowY.back() && y < t.RowY.front()) {
+        f(static_cast<size_t>(i));
+      }
+    }
+  }
+
+ private:
+  const std::vector<FoundTable>& tables_;
+  Double left_ = 0.0, width_ = 0.0;
+  std::vector<std::vector<Integer>> buckets_;
+
+  size_t Bucket(Double x) const {
+    if (!(width_ > 0.0)) return 0;
+    const Double b = std::floor((x - left_) / width_);
+    return static_cast<size_t>(std::clamp(b, 0.0, static_cast<Double>(buckets_.size() - 1)));
+  }
+};
+
+// Puts the texts of one cell in reading order: lines from top to bottom (texts
+// whose centres lie within half a character height of the line's first are
+// on one line), each line from left to right.
+void ReadingOrder(std::vector<Integer>& inCell, const std::vector<PlacedText>& texts) {
+  auto at = [&](Integer i) -> const PlacedText& { return texts[static_cast<size_t>(i)]; };
+  std::sort(inCell.begin(), inCell.end(), [&](Integer l, Integer r) {
+    return at(l).cy != at(r).cy ? at(l).cy > at(r).cy : at(l).cx < at(r).cx;
+  });
+  for (size_t start = 0; start < inCell.size();) {
+    const PlacedText& first = at(inCell[start]);
+    size_t end = start + 1;
+    while (end < inCell.size() &&
+           first.cy - at(inCell[end]).cy <= std::min(first.height, at(inCell[end]).height) / 2.0) {
+      ++end;
+    }
+    std::sort(inCell.begin() + static_cast<std::ptrdiff_t>(start),
+              inCell.begin() + static_cast<std::ptrdiff_t>(end),
+              [&](Integer l, Integer r) { return at(l).cx < at(r).cx; });
+    start = end;
+  }
+}
+
+// Each text goes into the smallest cell that holds the centre of its box (a
+// table drawn inside the frame of another keeps its texts), and there into
+// the first cell of its span. Texts of one cell are joined with a space.
+void PlaceTexts(const TJGdata& jg, const std::vector<PlacedText>& texts,
+                std::vector<FoundTable>& tables) {
+  const TableIndex index(tables);
+  std::vector<Integer> table(texts.size(), -1), cell(texts.size(), 0);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const PlacedText& p = texts[i];
+    Double best = 0.0;
+    index.ForEachAt(p.cx, p.cy, [&](size_t ti) {
+      const FoundTable& t = tables[ti];
+      const auto c = std::upper_bound(t.ColX.begin(), t.ColX.end(), p.cx) - t.ColX.begin() - 1;
+      const auto r = std::upper_bound(t.RowY.begin(), t.RowY.end(), p.cy, std::greater<>()) -
+                     t.RowY.begin() - 1;
+      const size_t cc = static_cast<size_t>(std::clamp<std::ptrdiff_t>(c, 0, t.ColCount - 1));
+      const size_t rr = static_cast<size_t>(std::clamp<std::ptrdiff_t>(r, 0, t.RowCount - 1));
+      const Double area = (t.ColX[cc + 1] - t.ColX[cc]) * (t.RowY[rr] - t.RowY[rr + 1]);
+      if (table[i] < 0 || area < best) {
+        best = area;
+        table[i] = static_cast<Integer>(ti);
+        cell[i] = t.Span[rr * static_cast<size_t>(t.ColCount) + cc];
+      }
+    });
+  }
+
+  std::vector<Integer> inCell;
+  for (size_t ti = 0; ti < tables.size(); ++ti) {
+    FoundTable& t = tables[ti];
+    // The texts of the table by cell: counted, then laid out cell after cell.
+    std::vector<Integer> start(t.CellCount() + 1, 0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (table[i] == static_cast<Integer>(ti)) ++start[static_cast<size_t>(cell[i]) + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    if (start.back() == 0) continue;
+    std::vector<Integer> byCell(static_cast<size_t>(start.back()));
+    std::vector<Integer> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (table[i] == static_cast<Integer>(ti)) {
+        byCell[static_cast<size_t>(fill[static_cast<size_t>(cell[i])]++)] = static_cast<Integer>(i);
+      }
+    }
+    fill = {};
+    for (size_t k = 0; k + 1 < start.size(); ++k) {
+      const Integer a = start[k], b = start[k + 1];
+      if (a == b) continue;
+      inCell.assign(byCell.begin() + a, byCell.begin() + b);
+      if (inCell.size() > 1) ReadingOrder(inCell, texts);
+      String joined;
+      for (size_t e = 0; e < inCell.size(); ++e) {
+        if (e > 0) joined += u' ';
+        joined += jg.EntText[static_cast<size_t>(texts[static_cast<size_t>(inCell[e])].index)].st;
+      }
+      t.TextCell.push_back(static_cast<Integer>(k));
+      t.Text.push_back(std::move(joined));
+    }
+  }
 }
 
 }  // namespace
@@ -345,91 +470,11 @@ TableSearch FindTables(const TJGdata& jg) {
     return out;
   }
 
-  ReadingOrder(out.Tables);
+  TablesInReadingOrder(out.Tables);
   for (size_t i = 1; i < out.Tables.size(); ++i) {
     if (out.Tables[i].CellCount() > out.Tables[out.Largest].CellCount()) out.Largest = i;
   }
 
-  // Each text goes into the smallest cell that holds the centre of its box
-  // (a table drawn inside the frame of another keeps its texts), and there
-  // into the first cell of its span.
-  std::sort(texts.begin(), texts.end(),
-            [](const PlacedText& l, const PlacedText& r) { return l.cx < r.cx; });
-  struct Place {
-    Integer table = -1;
-    Integer cell = 0;
-    Double area = 0.0;
-  };
-  std::vector<Place> where(texts.size());
-  for (size_t ti = 0; ti < out.Tables.size(); ++ti) {
-    const FoundTable& t = out.Tables[ti];
-    const Double left = t.ColX.front(), right = t.ColX.back();
-    const Double top = t.RowY.front(), bottom = t.RowY.back();
-    auto it = std::upper_bound(texts.begin(), texts.end(), left,
-                               [](Double x, const PlacedText& p) { return x < p.cx; });
-    for (; it != texts.end() && it->cx < right; ++it) {
-      if (!(it->cy > bottom && it->cy < top)) continue;
-      const auto c = std::upper_bound(t.ColX.begin(), t.ColX.end(), it->cx) - t.ColX.begin() - 1;
-      const auto r = std::upper_bound(t.RowY.begin(), t.RowY.end(), it->cy, std::greater<>()) -
-                     t.RowY.begin() - 1;
-      const size_t cc = static_cast<size_t>(std::clamp<std::ptrdiff_t>(c, 0, t.ColCount - 1));
-      const size_t rr = static_cast<size_t>(std::clamp<std::ptrdiff_t>(r, 0, t.RowCount - 1));
-      const Double area = (t.ColX[cc + 1] - t.ColX[cc]) * (t.RowY[rr] - t.RowY[rr + 1]);
-      Place& p = where[static_cast<size_t>(it - texts.begin())];
-      if (p.table < 0 || area < p.area) {
-        p = {static_cast<Integer>(ti), t.Span[rr * static_cast<size_t>(t.ColCount) + cc], area};
-      }
-    }
-  }
-  struct Entry {
-    Integer cell;
-    size_t text;
-  };
-  std::vector<std::vector<Entry>> byTable(out.Tables.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (where[i].table >= 0) byTable[static_cast<size_t>(where[i].table)].push_back({where[i].cell, i});
-  }
-  where = {};
-  for (size_t ti = 0; ti < out.Tables.size(); ++ti) {
-    FoundTable& t = out.Tables[ti];
-    std::vector<Entry>& entries = byTable[ti];
-    // Top to bottom, then left to right within the cell.
-    std::sort(entries.begin(), entries.end(), [&](const Entry& l, const Entry& r) {
-      if (l.cell != r.cell) return l.cell < r.cell;
-      if (texts[l.text].cy != texts[r.text].cy) return texts[l.text].cy > texts[r.text].cy;
-      return texts[l.text].cx < texts[r.text].cx;
-    });
-    for (size_t a = 0; a < entries.size();) {
-      size_t b = a + 1;
-      while (b < entries.size() && entries[b].cell == entries[a].cell) ++b;
-      if (b - a > 1) {
-        // Texts whose centres lie within half a character height of the
-        // line's first are on one line, read from left to right.
-        for (size_t lineStart = a; lineStart < b;) {
-          const PlacedText& first = texts[entries[lineStart].text];
-          size_t lineEnd = lineStart + 1;
-          while (lineEnd < b &&
-                 first.cy - texts[entries[lineEnd].text].cy <=
-                     std::min(first.height, texts[entries[lineEnd].text].height) / 2.0) {
-            ++lineEnd;
-          }
-          std::sort(entries.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                    entries.begin() + static_cast<std::ptrdiff_t>(lineEnd),
-                    [&](const Entry& l, const Entry& r) {
-                      return texts[l.text].cx < texts[r.text].cx;
-                    });
-          lineStart = lineEnd;
-        }
-      }
-      String joined;
-      for (size_t e = a; e < b; ++e) {
-        if (e > a) joined += u' ';
-        joined += jg.EntText[static_cast<size_t>(texts[entries[e].text].index)].st;
-      }
-      t.TextCell.push_back(entries[a].cell);
-      t.Text.push_back(std::move(joined));
-      a = b;
-    }
-  }
+  PlaceTexts(jg, texts, out.Tables);
   return out;
 }
