@@ -11,7 +11,8 @@
 namespace {
 
 const char kPreviewHelp[] =
-    "usage: q362cli preview --exchange PATH --svg PATH [--ansi-codepage NAME]\n"
+    "usage: q362cli preview --exchange PATH --svg PATH [--cells]\n"
+    "                       [--ansi-codepage NAME]\n"
     "\n"
     "Reads an exchange file (JWC_TEMP.TXT) the way the tool reads it and writes\n"
     "an SVG picture of every entity in it: lines, curves, circles, arcs, points,\n"
@@ -22,6 +23,9 @@ const char kPreviewHelp[] =
     "\n"
     "  --exchange PATH        the exchange file to read\n"
     "  --svg PATH             the SVG file to write\n"
+    "  --cells                lay the table cells that extract finds over the\n"
+    "                         picture: cells with text blue, empty cells yellow,\n"
+    "                         cell borders (a joined span as one cell) orange\n"
     "  --ansi-codepage NAME   code page for files without byte-order mark\n"
     "                         (iconv name, default CP932; no effect on Windows)\n"
     "\n"
@@ -33,7 +37,7 @@ const char kPreviewHelp[] =
 int CmdPreview(const std::vector<std::string>& args) {
   const std::string cmd = "preview";
   const auto parsed =
-      cli::ParseArgs(cmd, args, {{"--exchange", "--svg", "--ansi-codepage"}, {}});
+      cli::ParseArgs(cmd, args, {{"--exchange", "--svg", "--ansi-codepage"}, {"--cells"}});
   if (!parsed) return 2;
   if (parsed->Has("--help")) {
     std::fputs(kPreviewHelp, stdout);
@@ -55,7 +59,15 @@ int CmdPreview(const std::vector<std::string>& args) {
   }
   TJGdata jg;
   jg.OpenTempFile(*exchangePath);
-  if (!platform::WriteFileAtomic(*svgPath, RenderSvg(jg))) {
+  TableSearch found;
+  if (parsed->Has("--cells")) {
+    found = FindTables(jg);
+    if (found.Tables.empty()) {
+      std::fprintf(stderr, "q362cli preview: no table: %s\n", found.WhyNone.c_str());
+    }
+  }
+  if (!platform::WriteFileAtomic(*svgPath,
+                                 RenderSvg(jg, parsed->Has("--cells") ? &found.Tables : nullptr))) {
     return cli::Fail(cmd, "cannot write '" + svgArg + "'", 1);
   }
   return 0;

@@ -246,9 +246,62 @@ void Points(std::string& out, const std::vector<Pt>& pts) {
   }
 }
 
+// One straight piece of a cell border, in drawing coordinates.
+void Segment(std::string& out, double x1, double y1, double x2, double y2) {
+  out += 'M';
+  Num(out, x1);
+  out += ',';
+  Num(out, -y1);
+  out += 'L';
+  Num(out, x2);
+  out += ',';
+  Num(out, -y2);
+}
+
+void CellOverlay(std::string& out, const std::vector<FoundTable>& tables, double stroke) {
+  for (const FoundTable& t : tables) {
+    const Integer C = t.ColCount, R = t.RowCount;
+    auto span = [&](Integer c, Integer r) { return t.Span[static_cast<size_t>(r * C + c)]; };
+    std::vector<bool> filled(t.CellCount(), false);
+    for (Integer cell : t.TextCell) filled[static_cast<size_t>(cell)] = true;
+    out += "<g stroke=\"none\" fill-opacity=\"0.3\">\n";
+    for (Integer r = 0; r < R; ++r) {
+      for (Integer c = 0; c < C; ++c) {
+        out += "<rect x=\"";
+        Num(out, t.ColX[static_cast<size_t>(c)]);
+        out += "\" y=\"";
+        Num(out, -t.RowY[static_cast<size_t>(r)]);
+        out += "\" width=\"";
+        Num(out, t.ColX[static_cast<size_t>(c) + 1] - t.ColX[static_cast<size_t>(c)]);
+        out += "\" height=\"";
+        Num(out, t.RowY[static_cast<size_t>(r)] - t.RowY[static_cast<size_t>(r) + 1]);
+        out += filled[static_cast<size_t>(span(c, r))] ? "\" fill=\"#4dabf7\"/>\n"
+                                                        : "\" fill=\"#ffd43b\"/>\n";
+      }
+    }
+    out += "</g>\n<path fill=\"none\" stroke=\"#e8590c\" stroke-width=\"";
+    Num(out, 2.5 * stroke);
+    out += "\" d=\"";
+    // The outline of the table, then every inner side between two spans.
+    Segment(out, t.ColX.front(), t.RowY.front(), t.ColX.back(), t.RowY.front());
+    Segment(out, t.ColX.back(), t.RowY.front(), t.ColX.back(), t.RowY.back());
+    Segment(out, t.ColX.back(), t.RowY.back(), t.ColX.front(), t.RowY.back());
+    Segment(out, t.ColX.front(), t.RowY.back(), t.ColX.front(), t.RowY.front());
+    for (Integer r = 0; r < R; ++r) {
+      for (Integer c = 0; c < C; ++c) {
+        const double x0 = t.ColX[static_cast<size_t>(c)], x1 = t.ColX[static_cast<size_t>(c) + 1];
+        const double y0 = t.RowY[static_cast<size_t>(r) + 1], y1 = t.RowY[static_cast<size_t>(r)];
+        if (c + 1 < C && span(c, r) != span(c + 1, r)) Segment(out, x1, y0, x1, y1);
+        if (r + 1 < R && span(c, r) != span(c, r + 1)) Segment(out, x0, y0, x1, y0);
+      }
+    }
+    out += "\"/>\n";
+  }
+}
+
 }  // namespace
 
-std::string RenderSvg(TJGdata& jg) {
+std::string RenderSvg(TJGdata& jg, const std::vector<FoundTable>* tables) {
   PreviewBuilder builder(jg);
   builder.Build();
   const std::vector<Prim>& prims = builder.prims;
@@ -390,6 +443,7 @@ std::string RenderSvg(TJGdata& jg) {
         break;
     }
   }
+  if (tables) CellOverlay(out, *tables, stroke);
   out += "</g>\n</svg>\n";
   return out;
 }

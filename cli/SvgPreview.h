@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "app/TableFind.h"
 #include "exchange/JwwGaibu.h"
 
 // Renders every listed entity in list order. Colours come from the host's
 // display colours (GetColorDisp), solids of colour 10 from their RGB value.
-std::string RenderSvg(TJGdata& jg);
+// With `tables`, the cells found in the drawing are laid over it: cells with
+// text tinted blue, empty ones yellow, the borders of every cell (a joined
+// span as one) in orange.
+std::string RenderSvg(TJGdata& jg, const std::vector<FoundTable>* tables = nullptr);

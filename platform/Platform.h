@@ -83,9 +83,10 @@ bool SetClipboardText(const String& text);
 // false when they could not all be written.
 bool WriteStandardOutput(std::string_view bytes);
 
-// Tells the user about a failure when there is no console to print it on: a
-// message box on Windows, standard error elsewhere.
-void ShowFailureMessage(const String& caption, const String& text);
+// Tells the user something when there is no console to print it on: a
+// message box on Windows (with the error icon when `failure`), standard
+// error elsewhere.
+void ShowMessageBox(const String& caption, const String& text, bool failure);
 
 // Whether the Esc key is held down at this moment.
 bool EscKeyDown();

@@ -59,7 +59,8 @@ bool WriteStandardOutput(std::string_view bytes) {
          std::fflush(stdout) == 0;
 }
 
-void ShowFailureMessage(const String& caption, const String& text) {
+void ShowMessageBox(const String& caption, const String& text, bool failure) {
+  (void)failure;
   std::string c, t;
   posix::ToNativePath(caption, c);
   posix::ToNativePath(text, t);

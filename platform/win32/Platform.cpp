@@ -105,9 +105,9 @@ bool WriteStandardOutput(std::string_view bytes) {
   return ok;
 }
 
-void ShowFailureMessage(const String& caption, const String& text) {
+void ShowMessageBox(const String& caption, const String& text, bool failure) {
   ::MessageBoxW(nullptr, Wide(text), Wide(caption),
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+                MB_OK | MB_SETFOREGROUND | (failure ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
 }  // namespace platform
