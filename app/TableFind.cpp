@@ -307,6 +307,12 @@ void PlaceTexts(const TJGdata& jg, const std::vector<PlacedText>& texts,
 
 }  // namespace
 
+size_t MaxFoundCells(const TJGdata& jg) {
+  const size_t entities = static_cast<size_t>(std::max(jg.EntLineN, 0)) +
+                          static_cast<size_t>(std::max(jg.EntTextN, 0));
+  return std::min(kMaxFoundCells, (size_t{1} << 20) + 64 * entities);
+}
+
 const String& FoundTable::Cell(Integer c, Integer r) const {
   static const String empty;
   if (c < 0 || r < 0 || c >= ColCount || r >= RowCount) return empty;
@@ -412,6 +418,8 @@ TableSearch FindTables(const TJGdata& jg) {
     return root[static_cast<size_t>(l)] < root[static_cast<size_t>(r)];
   });
 
+  const size_t maxCells = MaxFoundCells(jg);
+  size_t cellsLeft = maxCells;  // for all tables together
   bool tooLarge = false;
   for (size_t j = 0; j < order.size();) {
     size_t k = j;
@@ -426,10 +434,11 @@ TableSearch FindTables(const TJGdata& jg) {
     std::vector<ComponentBorder> rows = Borders(he), cols = Borders(ve);
     if (rows.size() < 2 || cols.size() < 2) continue;
     const size_t R = rows.size() - 1, C = cols.size() - 1;
-    if (R > kMaxFoundCells / C) {
+    if (R > cellsLeft / C) {
       tooLarge = true;
       continue;
     }
+    cellsLeft -= R * C;
     std::reverse(rows.begin(), rows.end());  // top first
 
     FoundTable t;
@@ -465,7 +474,9 @@ TableSearch FindTables(const TJGdata& jg) {
 
   if (out.Tables.empty()) {
     out.WhyNone = tooLarge ? "its rules would make a table of more than " +
-                                 std::to_string(kMaxFoundCells) + " cells"
+                                 std::to_string(maxCells) + " cells, too many for its " +
+                                 std::to_string(jg.EntLineN) + " lines and " +
+                                 std::to_string(jg.EntTextN) + " texts"
                            : "its horizontal and vertical rules close no cell";
     return out;
   }

@@ -38,9 +38,12 @@ struct TableSearch {
   Double Tolerance = 0.0;          // the distance within which rules were taken as one
 };
 
-// The most cells a table may have; a drawing that would give more is refused
-// (WhyNone says so) rather than filling the memory.
+// The most cells a table may have: 2^20, and beyond that 64 for every line
+// and text of the drawing, up to 2^25. A grid of a few crossing lines that
+// would give more is refused (WhyNone says so) rather than filling the memory
+// with empty cells.
 constexpr size_t kMaxFoundCells = size_t{1} << 25;
+size_t MaxFoundCells(const TJGdata& jg);
 
 // Finds every table formed by the lines of jg (curve pieces included) and
 // places jg's texts in their cells. Lines and texts with coordinates that are

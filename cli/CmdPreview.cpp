@@ -23,9 +23,10 @@ const char kPreviewHelp[] =
     "\n"
     "  --exchange PATH        the exchange file to read\n"
     "  --svg PATH             the SVG file to write\n"
-    "  --cells                lay the table cells that extract finds over the\n"
-    "                         picture: cells with text blue, empty cells yellow,\n"
-    "                         cell borders (a joined span as one cell) orange\n"
+    "  --cells                lay the tables that extract finds over the picture:\n"
+    "                         cell borders (a joined span as one cell) orange;\n"
+    "                         in the table it writes (the largest), cells with\n"
+    "                         text blue, empty cells yellow\n"
     "  --ansi-codepage NAME   code page for files without byte-order mark\n"
     "                         (iconv name, default CP932; no effect on Windows)\n"
     "\n"
@@ -67,7 +68,7 @@ int CmdPreview(const std::vector<std::string>& args) {
     }
   }
   if (!platform::WriteFileAtomic(*svgPath,
-                                 RenderSvg(jg, parsed->Has("--cells") ? &found.Tables : nullptr))) {
+                                 RenderSvg(jg, parsed->Has("--cells") ? &found : nullptr))) {
     return cli::Fail(cmd, "cannot write '" + svgArg + "'", 1);
   }
   return 0;

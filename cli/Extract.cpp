@@ -147,8 +147,9 @@ class Extractor {
 
     if (toClipboard) {
       if (!platform::SetClipboardText(text)) {
-        return Fail("cannot put the table on the clipboard (this system offers none to "
-                    "this program); write it with --out PATH instead",
+        return Fail("cannot put the table on the clipboard (none is within reach here); "
+                    "write it with --format tsv --out - and hand that to the system's "
+                    "clipboard tool",
                     1);
       }
       return 0;

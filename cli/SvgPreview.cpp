@@ -258,14 +258,15 @@ void Segment(std::string& out, double x1, double y1, double x2, double y2) {
   Num(out, -y2);
 }
 
-void CellOverlay(std::string& out, const std::vector<FoundTable>& tables, double stroke) {
-  for (const FoundTable& t : tables) {
+void CellOverlay(std::string& out, const TableSearch& found, double stroke) {
+  for (size_t i = 0; i < found.Tables.size(); ++i) {
+    const FoundTable& t = found.Tables[i];
     const Integer C = t.ColCount, R = t.RowCount;
     auto span = [&](Integer c, Integer r) { return t.Span[static_cast<size_t>(r * C + c)]; };
     std::vector<bool> filled(t.CellCount(), false);
     for (Integer cell : t.TextCell) filled[static_cast<size_t>(cell)] = true;
     out += "<g stroke=\"none\" fill-opacity=\"0.3\">\n";
-    for (Integer r = 0; r < R; ++r) {
+    for (Integer r = 0; r < (i == found.Largest ? R : 0); ++r) {
       for (Integer c = 0; c < C; ++c) {
         out += "<rect x=\"";
         Num(out, t.ColX[static_cast<size_t>(c)]);
@@ -301,7 +302,7 @@ void CellOverlay(std::string& out, const std::vector<FoundTable>& tables, double
 
 }  // namespace
 
-std::string RenderSvg(TJGdata& jg, const std::vector<FoundTable>* tables) {
+std::string RenderSvg(TJGdata& jg, const TableSearch* found) {
   PreviewBuilder builder(jg);
   builder.Build();
   const std::vector<Prim>& prims = builder.prims;
@@ -443,7 +444,7 @@ std::string RenderSvg(TJGdata& jg, const std::vector<FoundTable>* tables) {
         break;
     }
   }
-  if (tables) CellOverlay(out, *tables, stroke);
+  if (found) CellOverlay(out, *found, stroke);
   out += "</g>\n</svg>\n";
   return out;
 }

@@ -9,7 +9,7 @@
 
 // Renders every listed entity in list order. Colours come from the host's
 // display colours (GetColorDisp), solids of colour 10 from their RGB value.
-// With `tables`, the cells found in the drawing are laid over it: cells with
-// text tinted blue, empty ones yellow, the borders of every cell (a joined
-// span as one) in orange.
-std::string RenderSvg(TJGdata& jg, const std::vector<FoundTable>* tables = nullptr);
+// With `found`, the tables found in the drawing are laid over it: the borders
+// of every cell (a joined span as one) in orange, and in the table that
+// extract writes (the largest) cells with text tinted blue, empty ones yellow.
+std::string RenderSvg(TJGdata& jg, const TableSearch* found = nullptr);

@@ -115,6 +115,18 @@ TEST(TableFind, RandomLinesGiveAClearOutcome) {
   }
 }
 
+TEST(TableFind, AGridOfFewLinesAndMillionsOfCellsIsRefused) {
+  TJGdata jg;
+  for (int i = 0; i <= 1200; ++i) {
+    Line(jg, 0, i, 1200, i);
+    Line(jg, i, 0, i, 1200);
+  }
+  const TableSearch found = FindTables(jg);
+  EXPECT_TRUE(found.Tables.empty());
+  EXPECT_NE(found.WhyNone.find("would make a table of more than"), std::string::npos)
+      << found.WhyNone;
+}
+
 TEST(TableFind, AMillionTexts) {
   TJGdata jg;
   jg.EntText.resize(1000000);
