@@ -175,7 +175,9 @@ class Extractor {
  private:
   ExtractRun& run_;
 
-  void Note(const std::string& message) { run_.messages.push_back(run_.program + ": " + message); }
+  void Note(const std::string& message) {
+    run_.messages.push_back(run_.program.empty() ? message : run_.program + ": " + message);
+  }
   int Fail(const std::string& message, int code) {
     Note(message);
     return code;

@@ -11,7 +11,7 @@ struct ExtractRun {
   // The windowless variant: the exchange file defaults to the one beside the
   // executable and the table goes to the clipboard unless --out is given.
   bool windowless = false;
-  std::string program = "q362cli extract";  // prefix of every message
+  std::string program = "q362cli extract";  // prefix of every message (none when empty)
   std::string help;                         // set when --help was asked for
   std::vector<std::string> messages;        // notes and errors, one per line
 };

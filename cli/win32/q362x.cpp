@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   ExtractRun run;
   run.windowless = true;
-  run.program = "q362x";
+  run.program.clear();  // the message box's caption names the program
   const int rc = RunExtract(platform::CommandLineArgs(argc, argv), run);
   if (!run.help.empty()) platform::ShowMessageBox(u"q362x", Utf8ToUtf16(run.help), false);
   if (rc != 0) {
