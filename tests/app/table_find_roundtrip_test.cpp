@@ -83,8 +83,8 @@ class RoundTrip : public ::testing::Test {
     ASSERT_EQ(t.ColCount, static_cast<Integer>(seen.size())) << what;
     for (Integer r = 0; r < grid.RowCount; ++r) {
       for (Integer k = 0; k < t.ColCount; ++k) {
-        const String& cell = grid.Cell(seen[static_cast<size_t>(k)], r);
-        const String want = HasVisibleChars(cell) ? cell : String();
+        const std::u16string_view cell = grid.Cell(seen[static_cast<size_t>(k)], r);
+        const String want = HasVisibleChars(cell) ? String(cell) : String();
         ASSERT_EQ(Show(t.Cell(k, r)), Show(want))
             << what << ", row " << r << ", column " << seen[static_cast<size_t>(k)];
       }
