@@ -7,9 +7,6 @@
 // time and peak resident memory (from wait4) of every run are measured and
 // the best and worst printed. Next to it, in the same run: a plain copy of the
 // exchange file (read whole, write in one piece), the floor under any reading.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,45 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildRun.h"
 #include "bench/TableFileGen.h"
 #include "platform/Platform.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::ChildRun;
+using bench::Clock;
+using bench::RunChild;
+using bench::Seconds;
 namespace fs = std::filesystem;
-
-double Seconds(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-struct ChildRun {
-  int rc = -1;
-  double seconds = 0;
-  double peakMB = 0;
-  double cpuSeconds = 0;
-};
-
-ChildRun RunChild(const std::vector<std::string>& argv) {
-  std::vector<char*> av;
-  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
-  av.push_back(nullptr);
-  ChildRun r;
-  const auto t0 = Clock::now();
-  pid_t pid;
-  if (posix_spawn(&pid, av[0], nullptr, nullptr, av.data(), environ) != 0) return r;
-  int st = 0;
-  rusage ru{};
-  wait4(pid, &st, 0, &ru);
-  r.seconds = Seconds(t0);
-  r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.peakMB = ru.ru_maxrss / 1024.0;
-  r.cpuSeconds = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec +
-                 ru.ru_stime.tv_usec / 1e6;
-  return r;
-}
 
 double MB(const fs::path& p) { return static_cast<double>(fs::file_size(p)) / (1024.0 * 1024.0); }
 
