@@ -32,7 +32,7 @@ unzip -q "$zip" -d "$work/unpacked" || fail "the zip does not unpack"
 folders=$(ls "$work/unpacked")
 [ "$folders" = "$base" ] || fail "the zip should hold the one folder $base, holds: $folders"
 dir="$work/unpacked/$base"
-for f in q362.exe q362cli.exe guide.ja.html guide.en.html LICENSE.txt CHANGELOG.txt \
+for f in q362.exe q362cli.exe q362x.exe guide.ja.html guide.en.html LICENSE.txt CHANGELOG.txt \
          examples/JWC_TEMP.TXT examples/sample_table.csv; do
   [ -s "$dir/$f" ] || fail "the package lacks $f"
 done
