@@ -103,10 +103,11 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   // Cell texts on the bottom margin of their row: left-aligned after the left
   // margin, or numbers right-aligned at the right edge of the text area.
   Double f = -h;
+  String text;  // one buffer for every cell: the record keeps its own copy
   for (Integer r = 0; r < rows; ++r) {
     x = 0.0;
     for (Integer c = 0; c < cols; ++c) {
-      const String text(grid.Cell(c, r));
+      text.assign(grid.Cell(c, r));
       const Double wc = t.w[static_cast<size_t>(c)];
       if (numr == 1 && IsNumberText(text)) {
         jg.A_Mbs(2);
