@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/FindUnits.h"
 #include "util/Types.h"
 
 enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
@@ -29,11 +30,9 @@ template <class Fn>
 void ForEachTextLine(std::u16string_view text, Fn&& fn) {
   const char16_t* start = text.data();
   const char16_t* const end = start + text.size();
-  // One pass: a line ends at CR or LF, and a NUL ends the text; all three are
-  // at most CR, so other characters cost one comparison.
+  // One pass: a line ends at CR or LF, and a NUL ends the text.
   while (start < end) {
-    const char16_t* q = start;
-    while (q < end && (*q > u'\r' || (*q != u'\r' && *q != u'\n' && *q != u'\0'))) ++q;
+    const char16_t* q = FindAnyOf(start, end, u'\r', u'\n', u'\0', u'\0');
     if (q < end && *q == u'\0') {
       if (q > start) fn(std::u16string_view(start, q - start));
       return;
