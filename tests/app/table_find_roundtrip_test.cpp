@@ -35,7 +35,12 @@ struct Layout {
   Double x0, y0;
 };
 
-std::string Show(const String& s) { return "'" + Utf16ToUtf8(s) + "'"; }
+std::string Show(const String& s) {
+  std::string out = "'";
+  out += Utf16ToUtf8(s);
+  out += '\'';
+  return out;
+}
 
 class RoundTrip : public ::testing::Test {
  protected:
@@ -126,7 +131,9 @@ TEST_F(RoundTrip, GeneratedTablesComeBackCellForCell) {
     if (i % 3 != 0) lay.m = {margin(rng), margin(rng), margin(rng), margin(rng)};
     lay.x0 = std::uniform_real_distribution<Double>(-1e5, 1e5)(rng);
     lay.y0 = std::uniform_real_distribution<Double>(-1e5, 1e5)(rng);
-    Check(grid, lay, "table " + std::to_string(i));
+    std::string what = "table ";
+    what += std::to_string(i);
+    Check(grid, lay, what);
     if (HasFailure()) return;
   }
 }

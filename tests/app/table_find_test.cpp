@@ -133,7 +133,7 @@ TEST(TableFind, AMillionTexts) {
   for (size_t i = 0; i < jg.EntText.size(); ++i) {
     jg.EntText[i].mw = jg.EntText[i].mh = 3;
     jg.EntText[i].x2 = 10;
-    jg.EntText[i].st = u"x";
+    jg.EntText[i].st.assign(1, u'x');
     jg.EntText[i].x1 = 50 + static_cast<Double>(i % 1000);
     jg.EntText[i].y1 = static_cast<Double>(i / 1000);
   }
