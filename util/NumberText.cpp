@@ -214,11 +214,22 @@ Double StrToFloatSafe(std::u16string_view s) {
   {
     const char16_t* q = p;
     std::uint64_t m = 0;
-    while (q != end && IsDigit(*q)) m = m * 10u + static_cast<unsigned>(*q++ - u'0');
+    // Four digits at a time while four are there, then one by one. Past 19
+    // digits the sum wraps, but then it is not used.
+    auto digitRun = [&] {
+      while (end - q >= 4) {
+        const int four = FourDigits(q);
+        if (four < 0) break;
+        m = m * 10000u + static_cast<unsigned>(four);
+        q += 4;
+      }
+      while (q != end && IsDigit(*q)) m = m * 10u + static_cast<unsigned>(*q++ - u'0');
+    };
+    digitRun();
     std::ptrdiff_t digits = q - p, fractionDigits = 0;
     if (q != end && *q == u'.') {
       const char16_t* const f = ++q;
-      while (q != end && IsDigit(*q)) m = m * 10u + static_cast<unsigned>(*q++ - u'0');
+      digitRun();
       fractionDigits = q - f;
       digits += fractionDigits;
     }
