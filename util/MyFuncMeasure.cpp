@@ -111,15 +111,19 @@ Integer SplitCommaText(std::u16string_view s, String* cells, Integer capacity) {
     std::size_t end = s.find(u'\0');
     if (end == std::u16string_view::npos) end = s.size();
     Integer stored = 0;
-    auto append = [&](String field) {
-      cells[stored++] = std::move(field);
-      return stored < capacity;  // false once the caller's cells are full
+    // Each field is built in the caller's cell itself, whose room is reused
+    // from line to line. Storing it returns false once the cells are full.
+    auto open = [&]() -> String& {
+      String& cell = cells[stored];
+      cell.clear();
+      return cell;
     };
+    auto store = [&] { return ++stored < capacity; };
 
     std::size_t i = 0;
     while (i < end && IsBlank(s[i])) ++i;
     while (i < end) {
-      String field;
+      String& field = open();
       if (s[i] == u'"') {
         ++i;
         while (i < end) {
@@ -142,10 +146,13 @@ Integer SplitCommaText(std::u16string_view s, String* cells, Integer capacity) {
         while (i < end && s[i] != u',' && !IsBlank(s[i])) ++i;
         field.assign(s, start, i - start);
       }
-      if (!append(std::move(field))) return stored;
+      if (!store()) return stored;
       while (i < end && IsBlank(s[i])) ++i;
       if (i < end && s[i] == u',') {
-        if (i + 1 == end && !append(String())) return stored;
+        if (i + 1 == end) {  // a comma at the end: one more, empty field
+          open();
+          if (!store()) return stored;
+        }
         ++i;
         while (i < end && IsBlank(s[i])) ++i;
       }
