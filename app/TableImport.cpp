@@ -10,15 +10,6 @@
 #include "util/TextDecode.h"
 
 namespace {
-// True when the line holds nothing but spaces, full-width spaces and control
-// characters: exactly when RemoveSpaces would leave nothing, without building
-// the cleaned text for every line of a big table.
-bool IsBlankLine(std::u16string_view line) {
-  for (char16_t ch : line) {
-    if (ch > u' ' && ch != u'\u3000') return false;
-  }
-  return true;
-}
 
 std::u16string_view CutLine(std::u16string_view line) {
   return line.size() > kTableMaxLineLength ? line.substr(0, kTableMaxLineLength) : line;
@@ -80,7 +71,7 @@ void TableGridBuilder::AddLine(std::u16string_view line) {
   const Integer i = line_++;
   // A blank line adds no row by itself; its row number still counts when a
   // later line follows.
-  if (IsBlankLine(line)) return;
+  if (!HasVisibleChars(line)) return;
   const Integer k = SplitCommaText(line, buffer_.data(), kTableMaxCellsPerLine);
   grid_.SetRow(i, buffer_.data(), k);
 }

@@ -2,34 +2,18 @@
 
 #include <algorithm>
 
+#include "exchange/Format.h"
 #include "util/MyFunc.h"
-
-namespace {
-// Makes room for `count` records in one step, so that a table of millions of
-// cells is not copied again at every doubling of an entity list. The lists
-// still grow by their own block rule; this only sets their capacity.
-template <class T>
-void MakeRoom(std::vector<T>& list, Integer count) {
-  const size_t want = static_cast<size_t>(count) + 1000;
-  if (list.capacity() < want) list.reserve(want);
-}
-}  // namespace
 
 // Sums are written in the order the host's sizes are combined, each partial
 // sum kept as a Double, so the coordinates match the drawing to the last bit.
 
 TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m) {
   TableMetrics t;
-  if (jg.CurMjs >= 1 && jg.CurMjs <= 10) {
-    const TJwwMojisyu& style = jg.Mojisyu[static_cast<size_t>(jg.CurMjs)];
-    t.W = style.W;
-    t.H = style.H;
-    t.D = style.D;
-  } else {
-    t.W = jg.CurMjsW;
-    t.H = jg.CurMjsH;
-    t.D = jg.CurMjsD;
-  }
+  const TJwwMojisyu style = TextStyleSize(jg.CurMjs, jg.CurFreeSize(), jg.Mojisyu);
+  t.W = style.W;
+  t.H = style.H;
+  t.D = style.D;
   // No picked point from the host: the table starts at the origin.
   if (jg.IPoints.size() > 1) {
     t.X0 = jg.IPoints[1].x;
@@ -72,9 +56,13 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   const Double L = m.L, R = m.R, B = m.B;
 
   const Integer rules = rows + cols + 2;
-  MakeRoom(jg.EntLine, jg.EntLineN + rules);
-  MakeRoom(jg.EntText, jg.EntTextN + t.filled);
-  MakeRoom(jg.EntNo, jg.EntN + rules + t.filled);
+  // Room for every rule and text in one step, so that a table of millions
+  // of cells does not copy the lists again at every doubling.
+  TJGdata::Room room;
+  room.lines = static_cast<size_t>(rules);
+  room.texts = static_cast<size_t>(t.filled);
+  room.entities = static_cast<size_t>(rules) + static_cast<size_t>(t.filled);
+  jg.ReserveFor(room);
 
   // Everything is drawn in the host's current attributes, without flags.
   jg.A_LGrp(jg.CurLGrp);
@@ -130,8 +118,8 @@ void DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Intege
 }
 
 void WriteTableOutput(TJGdata& jg) {
-  // At least one line per entity, and an anchor line between many texts.
-  const size_t lines = static_cast<size_t>(jg.t_MemN) + jg.EntN + jg.EntN / 2;
-  jg.t_Mem.reserve(lines, lines * 32);
+  TJGdata::Room room;
+  room.written = static_cast<size_t>(jg.EntN);
+  jg.ReserveFor(room);
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
 }

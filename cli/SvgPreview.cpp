@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "exchange/Format.h"
 #include "exchange/TextBox.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTol = 1e-10;
 
 struct Pt {
   double x, y;
@@ -55,7 +55,8 @@ struct Bounds {
 // ellipse's own frame. A sweep of zero or a full turn gives the whole ellipse.
 std::vector<Pt> EllipsePoints(double cx, double cy, double r, double he, double ka,
                               double startDeg, double sweepDeg) {
-  if (std::fabs(sweepDeg) < kTol || std::fabs(sweepDeg) >= 360.0 - kTol) sweepDeg = 360.0;
+  if (std::fabs(sweepDeg) < kExchangeTol || std::fabs(sweepDeg) >= 360.0 - kExchangeTol)
+    sweepDeg = 360.0;
   const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(sweepDeg) / 4.0)));
   const double cosK = std::cos(ka * kPi / 180.0), sinK = std::sin(ka * kPi / 180.0);
   std::vector<Pt> pts;
@@ -137,8 +138,8 @@ class PreviewBuilder {
     Add(std::move(p));
   }
   void Text(const TJwwEntText& t) {
-    if (RemoveSpaces(t.st).empty()) return;
-    if (std::fabs(t.x2) <= kTol && std::fabs(t.y2) <= kTol) return;
+    if (!HasVisibleChars(t.st)) return;
+    if (NoDirection(t.x2, t.y2)) return;
     const TextBox box = DrawnTextBox(t);
     Prim p;
     p.kind = Prim::kText;
@@ -159,7 +160,7 @@ class PreviewBuilder {
   }
   void Mark(const TJwwEntMark& m) {
     // A small cross scaled by the mark's factor, turned by its angle.
-    const double s = std::fabs(m.bai) > kTol ? std::fabs(m.bai) : 1.0;
+    const double s = std::fabs(MarkFactor(m.bai));
     const double a = m.ang * kPi / 180.0;
     for (int k = 0; k < 2; ++k) {
       const double b = a + kPi / 4 + k * kPi / 2;
@@ -193,7 +194,7 @@ class PreviewBuilder {
   // da is 0 or a full turn).
   void SolidSector(const TJwwEntSldC& s) {
     std::vector<Pt> pts = EllipsePoints(s.cx, s.cy, s.cr, s.he, s.ka, s.sa, s.da);
-    if (std::fabs(s.da) > kTol && std::fabs(s.da) < 360.0 - kTol) pts.push_back({s.cx, s.cy});
+    if (!IsZero(s.da) && std::fabs(s.da) < 360.0 - kExchangeTol) pts.push_back({s.cx, s.cy});
     Polygon(std::move(pts), SolidColour(s.att, s.Color));
   }
   // Ring solids: the band between the inner radius ri and the outer radius.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "exchange/Format.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/TextStyle.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -108,7 +108,12 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col,
   // Mapped first: a colour taken over from the host's free size below is
   // already a host colour number.
   if (mode == 1) col = MapColNo(col);
-  TakeHostTextStyle(*this, mjs, mw, mh, md, col);
+  TJwwMojisyu size{mw, mh, md, col};
+  TakeHostTextStyle(mjs, size, CurMjs, CurFreeSize());
+  mw = size.W;
+  mh = size.H;
+  md = size.D;
+  col = size.C;
   const Boolean sizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;

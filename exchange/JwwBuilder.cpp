@@ -1,23 +1,12 @@
 // Adding entities to the lists of the host-exchange object: the setters of
 // the pending attributes and one adder per entity kind. Nothing here writes
 // an output line; the entities reach the host through S_EntAll.
-#include <cmath>
+#include <array>
 
 #include "exchange/DimText.h"
+#include "exchange/Format.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
-
-namespace {
-
-constexpr Double kTol = 1e-10;
-
-bool Coincide(Double xa, Double ya, Double xb, Double yb) {
-  return std::fabs(xa - xb) < kTol && std::fabs(ya - yb) < kTol;
-}
-
-bool IsZero(Double v) { return std::fabs(v) <= kTol; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Pending-attribute setters. They change the values only, never the
@@ -49,19 +38,12 @@ void TJGdata::A_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col,
   // The mapping comes first, so a colour taken over from the host's free size
   // is never mapped.
   if (mode == 1) col = MapColNo(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
-  w_MjsW = mw;
-  w_MjsH = mh;
-  w_MjsD = md;
-  w_MjsC = col;
+  TJwwMojisyu size{mw, mh, md, col};
+  TakeHostTextStyle(mjs, size, CurMjs, CurFreeSize());
+  w_MjsW = size.W;
+  w_MjsH = size.H;
+  w_MjsD = size.D;
+  w_MjsC = size.C;
   w_Mjs = mjs;
 }
 
@@ -100,23 +82,15 @@ namespace {
 // The text style of a new text or dimension text: a numbered style takes the
 // host's row, a free size the pending one; either way the style's colour
 // replaces the line colour.
-void ApplyTextStyle(TJwwEntText& t, Integer mbs, Integer mjs, Double mw, Double mh,
-                    Double md, Integer mjsC, const String& font,
-                    const std::array<TJwwMojisyu, 11>& rows) {
+void ApplyTextStyle(TJwwEntText& t, Integer mbs, Integer mjs, const TJwwMojisyu& freeSize,
+                    const String& font, const std::array<TJwwMojisyu, 11>& rows) {
   t.cc = mbs;
   t.cn = mjs;
-  if (mjs >= 1 && mjs <= 10) {
-    const TJwwMojisyu& row = rows[static_cast<size_t>(mjs)];
-    t.mw = row.W;
-    t.mh = row.H;
-    t.md = row.D;
-    t.att.Col = row.C;
-  } else {
-    t.mw = mw;
-    t.mh = mh;
-    t.md = md;
-    t.att.Col = mjsC;
-  }
+  const TJwwMojisyu style = TextStyleSize(mjs, freeSize, rows);
+  t.mw = style.W;
+  t.mh = style.H;
+  t.md = style.D;
+  t.att.Col = style.C;
   t.fo = font;
 }
 
@@ -150,13 +124,13 @@ void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer aco
   r.att.Col = w_PtCol;
   r.px = ax;
   r.py = ay;
-  r.bai = IsZero(abai) ? 1.0 : abai;
+  r.bai = MarkFactor(abai);
   r.ang = aang;
-  r.cod = (acod < -7 || acod > 11) ? -3 : acod;
+  r.cod = MarkCode(acod);
 }
 
 void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
-  if (ar <= kTol) return;
+  if (NoRadius(ar)) return;
   SetEntNo(kEntCirc, EntCircN);
   TJwwEntCircle& r = GrowAppend(EntCircN, EntCirc);
   SetEntAttr(r.att);
@@ -167,7 +141,7 @@ void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
 
 void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Double ah,
                     Double aka) {
-  if (ar <= kTol) return;
+  if (NoRadius(ar)) return;
   SetEntNo(kEntArc, EntArcN);
   TJwwEntArc& r = GrowAppend(EntArcN, EntArc);
   SetEntAttr(r.att);
@@ -184,13 +158,13 @@ void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2
                      const String& am) {
   if (ano < 0 || ano > 9) ano = 0;
   // (ax2, ay2) is the text's direction, not a second point.
-  if (IsZero(ax2) && IsZero(ay2)) return;
+  if (NoDirection(ax2, ay2)) return;
   if (!HasVisibleChars(am)) return;
   SetEntNo(kEntText, EntTextN);
   TJwwEntText& r = GrowAppend(EntTextN, EntText);
   SetEntAttr(r.att);
   r.no = ano;
-  ApplyTextStyle(r, w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font, Mojisyu);
+  ApplyTextStyle(r, w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font, Mojisyu);
   r.x1 = ax1;
   r.y1 = ay1;
   r.x2 = ax2;
@@ -201,8 +175,8 @@ void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2
 void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
                     Double ty1, Double tx2, Double ty2, const String& m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
-  if (IsZero(tx2) && IsZero(ty2)) return;
-  String text = RemoveSpaces(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+  if (NoDirection(tx2, ty2)) return;
+  String text = HasVisibleChars(m) ? m : DimLengthText(lx1, ly1, lx2, ly2);
   SetEntNo(kEntDim, EntDimN);
   TJwwEntDim& r = GrowAppend(EntDimN, EntDim);
   SetEntAttr(r.att);
@@ -215,7 +189,7 @@ void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
   TJwwEntText& t = r.txt;
   SetEntAttr(t.att);
   t.no = 2;
-  ApplyTextStyle(t, w_Mbs, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Font, Mojisyu);
+  ApplyTextStyle(t, w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font, Mojisyu);
   t.x1 = tx1;
   t.y1 = ty1;
   t.x2 = tx2;
@@ -254,14 +228,13 @@ void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
 
 void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3,
                        Double ay3, Double ax4, Double ay4) {
-  // Coinciding neighbours leave a triangle of the other corners; coinciding
-  // opposite corners leave no area. The first pair that coincides decides.
-  if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (Coincide(ax1, ay1, ax3, ay3)) return;
-  if (Coincide(ax1, ay1, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (Coincide(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (Coincide(ax2, ay2, ax4, ay4)) return;
-  if (Coincide(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  const std::array<Double, 4> x{ax1, ax2, ax3, ax4}, y{ay1, ay2, ay3, ay4};
+  const SolidCorners c = ReduceSolidCorners(x, y);
+  if (c.count == 0) return;
+  if (c.count == 3) {
+    const auto [a, b, d] = c.keep;
+    return A_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
+  }
   SetEntNo(kEntSld4, EntSld4N);
   TJwwEntSld4& r = GrowAppend(EntSld4N, EntSld4);
   SetEntAttr(r.att);
@@ -278,8 +251,6 @@ void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
 
 namespace {
 
-bool CircularSolidRejected(Double ar, Double ah) { return ar <= kTol || IsZero(ah); }
-
 template <class T>
 void FillCircularSolid(T& r, Integer color, Double ax, Double ay, Double ar, Double ah,
                        Double aka, Double asa, Double ada) {
@@ -293,16 +264,12 @@ void FillCircularSolid(T& r, Integer color, Double ax, Double ay, Double ar, Dou
   r.da = ada;
 }
 
-bool RingRejected(Double ar, Double ah, Double ari) {
-  return ar <= kTol || ari <= kTol || !(ari < ar - kTol) || IsZero(ah);
-}
-
 }  // namespace
 
 void TJGdata::A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Integer acod) {
-  if (CircularSolidRejected(ar, ah)) return;
-  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  if (NoRadiusOrFlat(ar, ah)) return;
+  if (!SectorCodeAccepted(acod)) return;
   SetEntNo(kEntSldC, EntSldCN);
   TJwwEntSldC& r = GrowAppend(EntSldCN, EntSldC);
   SetEntAttr(r.att);
@@ -312,8 +279,8 @@ void TJGdata::A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, D
 
 void TJGdata::A_SolidD(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Integer acod) {
-  if (CircularSolidRejected(ar, ah)) return;
-  if (acod != 0 && acod != 100) return;
+  if (NoRadiusOrFlat(ar, ah)) return;
+  if (!EllipseCodeAccepted(acod)) return;
   SetEntNo(kEntSldE, EntSldEN);
   TJwwEntSldC& r = GrowAppend(EntSldEN, EntSldE);
   SetEntAttr(r.att);
@@ -323,7 +290,7 @@ void TJGdata::A_SolidD(Double ax, Double ay, Double ar, Double ah, Double aka, D
 
 void TJGdata::A_SolidO(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Double ari) {
-  if (RingRejected(ar, ah, ari)) return;
+  if (RingRejected(ar, ari, ah)) return;
   SetEntNo(kEntSldO, EntSldON);
   TJwwEntSldD& r = GrowAppend(EntSldON, EntSldO);
   SetEntAttr(r.att);
@@ -333,7 +300,7 @@ void TJGdata::A_SolidO(Double ax, Double ay, Double ar, Double ah, Double aka, D
 
 void TJGdata::A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Double ari) {
-  if (RingRejected(ar, ah, ari)) return;
+  if (RingRejected(ar, ari, ah)) return;
   SetEntNo(kEntSldG, EntSldGN);
   TJwwEntSldD& r = GrowAppend(EntSldGN, EntSldG);
   SetEntAttr(r.att);
@@ -402,7 +369,7 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, Double lx1, Double ly1, Double lx2,
         r.lin.att = copy;
         r.txt.att = copy;
         // A numbered style keeps its own colour on the dimension text.
-        if (r.txt.cn >= 1 && r.txt.cn <= 10)
+        if (IsNumberedStyle(r.txt.cn))
           r.txt.att.Col = Mojisyu[static_cast<size_t>(r.txt.cn)].C;
       });
 }

@@ -2,14 +2,15 @@
 // input (coinciding points, a missing radius, an empty text) is dropped here
 // so that no degenerate entity reaches the host.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 
 #include "exchange/DimText.h"
+#include "exchange/Format.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/Tolerance.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -33,33 +34,11 @@ void PutIntField(TJwwMemLines& mem, Integer v) {
   mem.PutInt(v);
 }
 
-// True when s keeps something once spaces, full-width spaces and control
-// characters are removed (the RemoveSpaces rule, without building the copy).
-bool HasVisibleText(const String& s) {
-  return std::any_of(s.begin(), s.end(),
-                     [](char16_t c) { return c > u' ' && c != u'\u3000'; });
-}
-
 // A text line ends with a space, a double quote and the text as passed; the
 // quote makes the host take everything after it, spaces included.
 void PutQuotedText(TJwwMemLines& mem, const String& m) {
   mem.PutAscii(" \"");
   mem.Put(m);
-}
-
-const char* TextKeyword(Integer no) {
-  switch (no) {
-    case 1: return "cv";
-    case 2: return "cs";
-    case 3: return "cr";
-    case 4: return "co";
-    case 5: return "cp";
-    case 6: return "ct";
-    case 7: return "ck";
-    case 8: return "cz";
-    case 9: return "c2";
-    default: return "ch";
-  }
 }
 
 }  // namespace
@@ -109,10 +88,8 @@ void TJGdata::S_Ten(Double x, Double y) {
 }
 
 void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
-  if (cod < -7 || cod > 11) cod = -3;
-  if (IsZero(bai)) bai = 1.0;
-  PutNumberLine(t_Mem, "pt", {x, y, bai, ang});
-  PutIntField(t_Mem, cod);
+  PutNumberLine(t_Mem, "pt", {x, y, MarkFactor(bai), ang});
+  PutIntField(t_Mem, MarkCode(cod));
   SendMemLine();
 }
 
@@ -124,7 +101,7 @@ void TJGdata::S_Circle(Double x, Double y, Double r) {
 
 void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h,
                     Double ka) {
-  if (NoRadius(r) || IsZero(h)) return;
+  if (NoRadiusOrFlat(r, h)) return;
   PutNumberLine(t_Mem, "ci", {x, y, r, sa, ea, h, ka});
   SendMemLine();
 }
@@ -132,9 +109,9 @@ void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
                      const String& m) {
   // (x2, y2) is the text's direction, so it is tested as a vector.
-  if (IsZero(x2) && IsZero(y2)) return;
-  if (!HasVisibleText(m)) return;
-  PutNumberLine(t_Mem, TextKeyword(no), {x1, y1, x2, y2});
+  if (NoDirection(x2, y2)) return;
+  if (!HasVisibleChars(m)) return;
+  PutNumberLine(t_Mem, TextCode(no), {x1, y1, x2, y2});
   PutQuotedText(t_Mem, m);
   SendMemLine();
 }
@@ -142,9 +119,9 @@ void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
 void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
                     Double ty1, Double tx2, Double ty2, const String& m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
-  if (IsZero(tx2) && IsZero(ty2)) return;
+  if (NoDirection(tx2, ty2)) return;
   // Without a text of its own a dimension shows the length it measures.
-  const bool ownText = HasVisibleText(m);
+  const bool ownText = HasVisibleChars(m);
   String lengthText;
   if (!ownText) lengthText = DimLengthText(lx1, ly1, lx2, ly2);
   const String& text = ownText ? m : lengthText;
@@ -173,34 +150,23 @@ void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Do
 
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3,
                        Double x4, Double y4) {
-  // Coinciding neighbours leave a triangle of the other corners; coinciding
-  // opposite corners leave no area. The first coinciding pair decides.
-  if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (Coincide(x1, y1, x3, y3)) return;
-  if (Coincide(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (Coincide(x2, y2, x4, y4)) return;
-  if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  const std::array<Double, 4> x{x1, x2, x3, x4}, y{y1, y2, y3, y4};
+  const SolidCorners c = ReduceSolidCorners(x, y);
+  if (c.count == 0) return;
+  if (c.count == 3) {
+    const auto [a, b, d] = c.keep;
+    return S_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
+  }
   PutNumberLine(t_Mem, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
   SendMemLine();
 }
-
-namespace {
-
-// The inner radius of a ring must stay inside the outer one by more than the
-// tolerance.
-bool BadRing(Double r, Double ri, Double h) {
-  return NoRadius(r) || ri <= kExchangeTol || ri >= r - kExchangeTol || IsZero(h);
-}
-
-}  // namespace
 
 // The circular solids write h and ka before sa and da (the arc line has them
 // the other way round).
 void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Integer cod) {
-  if (NoRadius(r) || IsZero(h)) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  if (NoRadiusOrFlat(r, h)) return;
+  if (!SectorCodeAccepted(cod)) return;
   PutNumberLine(t_Mem, "sc", {x, y, r, h, ka, sa, da});
   PutIntField(t_Mem, cod);
   SendMemLine();
@@ -208,8 +174,8 @@ void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double
 
 void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Integer cod) {
-  if (NoRadius(r) || IsZero(h)) return;
-  if (cod != 0 && cod != 100) return;
+  if (NoRadiusOrFlat(r, h)) return;
+  if (!EllipseCodeAccepted(cod)) return;
   PutNumberLine(t_Mem, "se", {x, y, r, h, ka, sa, da});
   PutIntField(t_Mem, cod);
   SendMemLine();
@@ -217,14 +183,14 @@ void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double
 
 void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Double ri) {
-  if (BadRing(r, ri, h)) return;
+  if (RingRejected(r, ri, h)) return;
   PutNumberLine(t_Mem, "so", {x, y, r, h, ka, sa, da, ri});
   SendMemLine();
 }
 
 void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa,
                        Double da, Double ri) {
-  if (BadRing(r, ri, h)) return;
+  if (RingRejected(r, ri, h)) return;
   PutNumberLine(t_Mem, "sg", {x, y, r, h, ka, sa, da, ri});
   SendMemLine();
 }

@@ -16,6 +16,18 @@ namespace {
 // The font the host uses when nothing else is said: "<ＭＳ ゴシック>".
 const String kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
 
+// Bytes of an average command line, for the room of the output buffer.
+constexpr size_t kBytesPerLine = 32;
+
+// Room for `more` records beyond `count` in whole blocks of the block rule.
+template <class T>
+void ReserveBlocks(std::vector<T>& list, Integer count, size_t more) {
+  if (more == 0) return;
+  const size_t block = static_cast<size_t>(TJGdata::kListBlock);
+  const size_t need = (static_cast<size_t>(count) + more + block - 1) / block * block;
+  if (need > list.capacity()) list.reserve(need);
+}
+
 // Drops every entry and gives the storage back.
 template <class T>
 void Release(std::vector<T>& v) {
@@ -44,6 +56,7 @@ void TJGdata::DataInit() {
   LGrpScale.fill(1.0);
   ZumenXsize = 1189.0;
   ZumenYsize = 841.0;
+  Mojisyu.fill(TJwwMojisyu{});
   for (Integer k = 1; k <= 10; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
   // RGB keeps the zeros it was built with.
   Zusun = false;
@@ -156,6 +169,19 @@ void TJGdata::S_Init() {
   w_SlCol = 0;
 }
 
+void TJGdata::ReserveFor(const Room& more) {
+  ReserveBlocks(EntLine, EntLineN, more.lines);
+  ReserveBlocks(EntText, EntTextN, more.texts);
+  ReserveBlocks(EntNo, EntN, more.entities);
+  ReserveBlocks(EntDim, EntDimN, more.dims);
+  ReserveBlocks(EntBlk, EntBlkN, more.blocks);
+  if (more.written > 0) {
+    // At least one line per entity, and an attribute line between many of them.
+    const size_t lines = static_cast<size_t>(t_MemN) + more.written + more.written / 2;
+    t_Mem.reserve(lines, lines * kBytesPerLine);
+  }
+}
+
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.release();
@@ -182,174 +208,4 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 void TJGdata::SendMem(std::u16string_view s) {
   t_Mem.Put(s);
   SendMemLine();
-}
-
-// ---------------------------------------------------------------------------
-// The line store.
-
-namespace {
-
-// Decodes stored bytes (UTF-8 with lone surrogates as three bytes) back into
-// the UTF-16 text they were made from.
-void DecodeStored(std::string_view bytes, String& out) {
-  // Every byte gives at most one code unit (four bytes give two).
-  const size_t start = out.size();
-  out.resize(start + bytes.size());
-  char16_t* d = out.data() + start;
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = s + bytes.size();
-  while (s < end) {
-    // Plain ASCII, eight bytes at a time.
-    while (end - s >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, s, 8);
-      if (word & 0x8080808080808080ull) break;
-      for (int k = 0; k < 8; ++k) d[k] = s[k];
-      d += 8;
-      s += 8;
-    }
-    if (s == end) break;
-    const unsigned char b = *s;
-    if (b < 0x80) {
-      *d++ = b;
-      ++s;
-    } else if (b < 0xE0) {
-      *d++ = static_cast<char16_t>((b & 0x1F) << 6 | (s[1] & 0x3F));
-      s += 2;
-    } else if (b < 0xF0) {
-      *d++ = static_cast<char16_t>((b & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
-      s += 3;
-    } else {
-      const char32_t c = static_cast<char32_t>(b & 0x07) << 18 | (s[1] & 0x3F) << 12 |
-                         (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
-      *d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-      s += 4;
-    }
-  }
-  out.resize(static_cast<size_t>(d - out.data()));
-}
-
-}  // namespace
-
-String TJwwMemLine::str() const {
-  String s;
-  s.reserve(bytes_.size());
-  DecodeStored(bytes_, s);
-  return s;
-}
-
-bool operator==(const TJwwMemLine& a, std::u16string_view b) { return a.str() == b; }
-
-void PrintTo(const TJwwMemLine& line, std::ostream* os) {
-  *os << '"' << Utf16ToUtf8(line.str()) << '"';
-}
-
-void DecodeMemLines(std::string_view bytes, String& out) { DecodeStored(bytes, out); }
-
-TJwwMemLines::~TJwwMemLines() { std::free(data_); }
-
-std::uint64_t TJwwMemLines::EndOf(size_t k) const {
-  std::uint64_t high = 0;
-  while (high < wraps_.size() && wraps_[high] <= k) ++high;
-  return high << 32 | ends_[k];
-}
-
-TJwwMemLine TJwwMemLines::operator[](size_t k) const {
-  if (k >= ends_.size()) return TJwwMemLine();
-  const std::uint64_t begin = k == 0 ? 0 : EndOf(k - 1);
-  const std::uint64_t end = EndOf(k) - 2;  // without the CR LF
-  return TJwwMemLine(std::string_view(data_ + begin, static_cast<size_t>(end - begin)));
-}
-
-void TJwwMemLines::clear() {
-  size_ = 0;
-  ends_.clear();
-  wraps_.clear();
-}
-
-void TJwwMemLines::release() {
-  clear();
-  std::free(data_);
-  data_ = nullptr;
-  cap_ = 0;
-  std::vector<std::uint32_t>().swap(ends_);
-  std::vector<std::uint32_t>().swap(wraps_);
-}
-
-void TJwwMemLines::reserve(size_t lines, size_t bytes) {
-  if (lines > ends_.capacity()) ends_.reserve(lines);
-  if (bytes > cap_) Grow(bytes - size_);
-}
-
-// The buffer grows with realloc: a big block is moved by remapping its pages
-// rather than copied, so growing never holds the text twice.
-void TJwwMemLines::Grow(size_t more) {
-  size_t want = cap_ + cap_ / 2;
-  if (want < size_ + more) want = size_ + more;
-  if (want < 4096) want = 4096;
-  void* p = std::realloc(data_, want);
-  if (!p) {
-    // The line being built is dropped, so a caller that goes on after the
-    // failure never writes the piece of it that got in.
-    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
-    throw std::bad_alloc();
-  }
-  data_ = static_cast<char*>(p);
-  cap_ = want;
-}
-
-void TJwwMemLines::Put(std::u16string_view text) {
-  const size_t n = text.size();
-  // Room for the longest form: three bytes per code unit.
-  if (cap_ - size_ < 3 * n) Grow(3 * n);
-  unsigned char* d = reinterpret_cast<unsigned char*>(data_ + size_);
-  const char16_t* s = text.data();
-  const char16_t* const end = s + n;
-  while (s < end) {
-    const char16_t u = *s++;
-    if (u < 0x80) {
-      *d++ = static_cast<unsigned char>(u);
-    } else if (u < 0x800) {
-      *d++ = static_cast<unsigned char>(0xC0 | u >> 6);
-      *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-    } else if (u >= 0xD800 && u <= 0xDBFF && s < end && *s >= 0xDC00 && *s <= 0xDFFF) {
-      const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (*s++ - 0xDC00);
-      *d++ = static_cast<unsigned char>(0xF0 | c >> 18);
-      *d++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else {
-      *d++ = static_cast<unsigned char>(0xE0 | u >> 12);
-      *d++ = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-    }
-  }
-  size_ = static_cast<size_t>(reinterpret_cast<char*>(d) - data_);
-}
-
-void TJwwMemLines::PutFloat(Double x) {
-  if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
-  size_ = static_cast<size_t>(FloatToChars(data_ + size_, x) - data_);
-}
-
-void TJwwMemLines::PutInt(Integer v) {
-  if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
-  size_ = static_cast<size_t>(IntToChars(data_ + size_, v) - data_);
-}
-
-void TJwwMemLines::EndLine() {
-  const size_t start = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
-  Append("\r\n", 2);
-  const std::uint64_t end = size_;
-  try {
-    while (wraps_.size() < (end >> 32))
-      wraps_.push_back(static_cast<std::uint32_t>(ends_.size()));
-    ends_.push_back(static_cast<std::uint32_t>(end));
-  } catch (...) {
-    // Without its end the line is not kept, and neither are its bytes.
-    size_ = start;
-    while (!wraps_.empty() && wraps_.back() == ends_.size()) wraps_.pop_back();
-    throw;
-  }
 }

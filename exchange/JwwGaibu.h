@@ -5,303 +5,106 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/JwwRecords.h"
+#include "exchange/LineStore.h"
 #include "util/Types.h"
-
-struct TJwwIndPoint {
-  Boolean flg = false;
-  Double x = 0.0, y = 0.0;
-  Integer sta = 0;
-};
-
-struct TJwwEntNo {
-  Integer yn = 0;
-  Integer no = 0;
-};
-
-struct TJwwEntAttr {
-  Integer IPNo = 0;
-  Integer LGrp = 0;
-  Integer Lay = 0;
-  Integer Col = 0;
-  Integer Ltp = 0;
-  Integer Wid = 0;
-  Integer Attr = 0;
-};
-
-struct TJwwEntLine {
-  TJwwEntAttr att;
-  Integer CrvNo = 0;
-  Double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-
-struct TJwwEntCircle {
-  TJwwEntAttr att;
-  Double cx = 0.0, cy = 0.0, cr = 0.0;
-};
-
-struct TJwwEntArc {
-  TJwwEntAttr att;
-  Double cx = 0.0, cy = 0.0, cr = 0.0;
-  Double sa = 0.0, ea = 0.0, he = 0.0, ka = 0.0;
-};
-
-struct TJwwEntText {
-  TJwwEntAttr att;
-  Integer no = 0;  // text line kind 0..9 ("ch" .. "c2")
-  Integer cc = 0;  // anchor code 0..8
-  Integer cn = 0;  // text style: 1..10 a row of Mojisyu, else a free size
-  Double mw = 0.0, mh = 0.0, md = 0.0;
-  Double x1 = 0.0, y1 = 0.0;  // position
-  Double x2 = 0.0, y2 = 0.0;  // direction vector
-  String fo;                  // font
-  String st;                  // the text
-};
-
-struct TJwwEntPnt {
-  TJwwEntAttr att;
-  Double px = 0.0, py = 0.0;
-};
-
-struct TJwwEntMark {
-  TJwwEntAttr att;
-  Double px = 0.0, py = 0.0;
-  Double bai = 0.0;
-  Double ang = 0.0;
-  Integer cod = 0;
-};
-
-struct TJwwEntDim {
-  TJwwEntAttr att;
-  TJwwEntLine lin;
-  TJwwEntText txt;
-};
-
-struct TJwwEntBlk {
-  TJwwEntAttr att;
-  Double px = 0.0, py = 0.0;
-  String nam;
-};
-
-struct TJwwEntSld2 {
-  TJwwEntAttr att;
-  Integer Color = 0;
-  Double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-
-struct TJwwEntSld3 {
-  TJwwEntAttr att;
-  Integer Color = 0;
-  Double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0;
-};
-
-struct TJwwEntSld4 {
-  TJwwEntAttr att;
-  Integer Color = 0;
-  Double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-  Double x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
-};
-
-struct TJwwEntSldC {
-  TJwwEntAttr att;
-  Integer Color = 0;
-  Double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
-  Integer fl = 0;
-};
-
-struct TJwwEntSldD {
-  TJwwEntAttr att;
-  Integer Color = 0;
-  Double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
-  Double ri = 0.0;
-};
-
-struct TJwwPLine {
-  Double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-
-struct TJwwMojisyu {
-  Double W = 0.0;
-  Double H = 0.0;
-  Double D = 0.0;
-  Integer C = 0;
-};
-
-// Entity kind codes used by the order list.
-enum : Integer {
-  kEntLine = 1, kEntCirc = 2, kEntArc = 3, kEntText = 4, kEntPnt = 5,
-  kEntMark = 6, kEntDim = 7, kEntBlk = 8, kEntSld2 = 9, kEntSld3 = 10,
-  kEntSld4 = 11, kEntSldC = 12, kEntSldE = 13, kEntSldO = 14, kEntSldG = 15
-};
-
-// One command line of the output buffer, as its stored bytes. Compares with
-// and converts to the UTF-16 text it was given.
-class TJwwMemLine {
- public:
-  TJwwMemLine() = default;
-  explicit TJwwMemLine(std::string_view bytes) : bytes_(bytes) {}
-  String str() const;
-  operator String() const { return str(); }
-  std::string_view bytes() const { return bytes_; }
-  friend bool operator==(const TJwwMemLine& a, std::u16string_view b);
-  friend bool operator==(const TJwwMemLine& a, const TJwwMemLine& b) {
-    return a.bytes_ == b.bytes_;
-  }
-  friend void PrintTo(const TJwwMemLine& line, std::ostream* os);
-
- private:
-  std::string_view bytes_;
-};
-
-// The output buffer of command lines in one growing piece of text: every line
-// is kept in UTF-8 (lone surrogates as their own three bytes, so any UTF-16
-// text comes back unchanged) followed by CR LF, with the end of each line in a
-// list of offsets. A line is written straight into the buffer: Put... appends
-// to the open line, EndLine closes it.
-class TJwwMemLines {
- public:
-  TJwwMemLines() = default;
-  ~TJwwMemLines();
-  TJwwMemLines(const TJwwMemLines&) = delete;
-  TJwwMemLines& operator=(const TJwwMemLines&) = delete;
-
-  // Number of lines written.
-  size_t count() const { return ends_.size(); }
-  // Entries the buffer reports: the count rounded up to whole blocks of 1000,
-  // the way the other lists grow.
-  size_t size() const { return (ends_.size() + 999) / 1000 * 1000; }
-  size_t capacity() const { return ends_.capacity(); }
-  // Line k; an entry past the written lines is empty.
-  TJwwMemLine operator[](size_t k) const;
-
-  void clear();    // drops the lines, keeps the storage
-  void release();  // drops the lines and gives the storage back
-  void reserve(size_t lines, size_t bytes);
-
-  void Put(std::u16string_view text);
-  void PutAscii(std::string_view text) { Append(text.data(), text.size()); }
-  void PutChar(char c) {
-    if (size_ == cap_) Grow(1);
-    data_[size_++] = c;
-  }
-  void PutFloat(Double x);
-  void PutInt(Integer v);
-  void EndLine();
-
-  // The stored bytes: every line with its CR LF, in order.
-  std::string_view all() const { return std::string_view(data_, size_); }
-  // Offset just past line k's CR LF.
-  std::uint64_t EndOf(size_t k) const;
-
- private:
-  void Append(const char* p, size_t n) {
-    if (cap_ - size_ < n) Grow(n);
-    std::char_traits<char>::copy(data_ + size_, p, n);
-    size_ += n;
-  }
-  void Grow(size_t more);
-  char* data_ = nullptr;
-  size_t size_ = 0, cap_ = 0;
-  std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
-  std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB
-};
-
-// Appends the UTF-16 text of stored bytes (whole lines of TJwwMemLines::all).
-void DecodeMemLines(std::string_view bytes, String& out);
 
 struct TJGdataTestAccess;  // lets tests look at the working attribute set
 
+class TJwwLineReader;  // reads the exchange file's lines into the object
+
 class TJGdata {
   friend struct TJGdataTestAccess;
+  friend class TJwwLineReader;
 
  private:
   // Working attribute set: running state while reading, pending attributes
-  // while adding, last-written values while writing.
-  Boolean w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
-          w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
-          w_FlgPCol = true, w_FlgSCol = true;
-  Integer w_IPNo = 0;
-  Integer w_LGrp = 0;
-  Integer w_Lay = 0;
-  Integer w_Col = 1;
-  Integer w_Ltp = 1;
-  Integer w_Wid = 0;
-  Integer w_Mjs = 1;
-  Double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-  Integer w_MjsC = 1;
-  Integer w_Mbs = 0;
+  // while adding, last-written values while writing. Start values: S_Init
+  // and DataInit.
+  Boolean w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
+      w_FlgPCol, w_FlgSCol;
+  Integer w_IPNo;
+  Integer w_LGrp;
+  Integer w_Lay;
+  Integer w_Col;
+  Integer w_Ltp;
+  Integer w_Wid;
+  Integer w_Mjs;
+  Double w_MjsW, w_MjsH, w_MjsD;
+  Integer w_MjsC;
+  Integer w_Mbs;
   String w_Font;
-  Integer w_Attr = 0;
-  Integer w_CrvNo = 0;
-  Boolean w_CrvFl = false;
-  Boolean w_DimFl = false;
-  Integer w_PtCol = 1;
-  Integer w_SlCol = 0;
+  Integer w_Attr;
+  Integer w_CrvNo;
+  Boolean w_CrvFl;
+  Boolean w_DimFl;
+  Integer w_PtCol;
+  Integer w_SlCol;
 
  public:
-  Boolean MojiCode = false;
-  Double Jikukaku = 0.0;
+  // The host's drawing state. Start values: DataInit.
+  Boolean MojiCode;
+  Double Jikukaku;
   String ZumenFile;
-  std::array<Double, 16> LGrpScale{};
-  Double ZumenXsize = 1189.0, ZumenYsize = 841.0;
-  std::array<TJwwMojisyu, 11> Mojisyu{};  // rows 1..10; row 0 unused
-  std::array<Integer, 357> RGB{};         // values 1..356; entry 0 unused
-  Boolean Zusun = false;
-  Double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
-  Integer CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
-  Double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
-  Integer CurMjsC = 1;
+  std::array<Double, 16> LGrpScale;
+  Double ZumenXsize, ZumenYsize;
+  std::array<TJwwMojisyu, 11> Mojisyu;  // rows 1..10; row 0 unused
+  std::array<Integer, 357> RGB{};       // values 1..356; entry 0 unused, all 0 until read
+  Boolean Zusun;
+  Double AreaX1, AreaY1, AreaX2, AreaY2;
+  Integer CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs;
+  Double CurMjsW, CurMjsH, CurMjsD;
+  Integer CurMjsC;
   String CurFont;
   std::vector<TJwwIndPoint> IPoints;  // 100 entries, numbers 1..99 used
-  Integer IPointN = 0;
-  Boolean WidF = false;
+  Integer IPointN;
+  Boolean WidF;
   std::vector<Integer> LGrpStat;      // 16
   std::vector<String> LGrpName;       // 16
   std::vector<Integer> LayStat;       // 256, group * 16 + layer
   std::vector<String> LayName;        // 256
 
-  Integer EntN = 0;
+  Integer EntN;
   std::vector<TJwwEntNo> EntNo;
-  Integer EntLineN = 0;
+  Integer EntLineN;
   std::vector<TJwwEntLine> EntLine;
   TJwwEntLine EntSunLine;
-  Integer EntCircN = 0;
+  Integer EntCircN;
   std::vector<TJwwEntCircle> EntCirc;
-  Integer EntArcN = 0;
+  Integer EntArcN;
   std::vector<TJwwEntArc> EntArc;
-  Integer EntTextN = 0;
+  Integer EntTextN;
   std::vector<TJwwEntText> EntText;
-  Integer EntPntN = 0;
+  Integer EntPntN;
   std::vector<TJwwEntPnt> EntPnt;
-  Integer EntMarkN = 0;
+  Integer EntMarkN;
   std::vector<TJwwEntMark> EntMark;
-  Integer EntDimN = 0;
+  Integer EntDimN;
   std::vector<TJwwEntDim> EntDim;
-  Integer EntBlkN = 0;
+  Integer EntBlkN;
   std::vector<TJwwEntBlk> EntBlk;
-  Integer EntSld2N = 0;
+  Integer EntSld2N;
   std::vector<TJwwEntSld2> EntSld2;
-  Integer EntSld3N = 0;
+  Integer EntSld3N;
   std::vector<TJwwEntSld3> EntSld3;
-  Integer EntSld4N = 0;
+  Integer EntSld4N;
   std::vector<TJwwEntSld4> EntSld4;
-  Integer EntSldCN = 0;
+  Integer EntSldCN;
   std::vector<TJwwEntSldC> EntSldC;
-  Integer EntSldEN = 0;
+  Integer EntSldEN;
   std::vector<TJwwEntSldC> EntSldE;
-  Integer EntSldON = 0;
+  Integer EntSldON;
   std::vector<TJwwEntSldD> EntSldO;
-  Integer EntSldGN = 0;
+  Integer EntSldGN;
   std::vector<TJwwEntSldD> EntSldG;
 
-  Integer t_MemN = 0;
+  Integer t_MemN;
   TJwwMemLines t_Mem;
-  Integer t_PLineN = 0;
+  Integer t_PLineN;
   std::vector<TJwwPLine> t_PLine;
 
   // --- life cycle and file level ---
@@ -318,6 +121,8 @@ class TJGdata {
   Boolean OpenTempFile(const String& fn);
   Boolean SaveTempFile(const String& fn);
   Integer GetColorDisp(Integer col);
+  // The host's free text size: CurMjsW, CurMjsH, CurMjsD and CurMjsC.
+  TJwwMojisyu CurFreeSize() const { return {CurMjsW, CurMjsH, CurMjsD, CurMjsC}; }
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
   void S_Init();
   void SendMem(std::u16string_view s);
@@ -434,17 +239,28 @@ class TJGdata {
                 Double aka, Double asa, Double ada, Double ari);
 
   // Appends one record to a list by the block rule: the count grows first, and
-  // when it leaves remainder 1 on division by 1000 the list gets count + 999
-  // entries. Returns the new record.
+  // when it leaves remainder 1 on division by the block size the list gets
+  // count + block - 1 entries. Returns the new record.
+  static constexpr Integer kListBlock = 1000;
   template <class T>
   static T& GrowAppend(Integer& count, std::vector<T>& list) {
     ++count;
-    if (count % 1000 == 1) list.resize(static_cast<size_t>(count) + 999);
+    if (count % kListBlock == 1) list.resize(static_cast<size_t>(count) + kListBlock - 1);
     return list[static_cast<size_t>(count) - 1];
   }
 
+  // What is about to come, in records beyond each list's count, and the
+  // entities about to be written as command lines.
+  struct Room {
+    size_t lines = 0, texts = 0, entities = 0, dims = 0, blocks = 0, written = 0;
+  };
+  // Gives the lists and the output buffer room for `more` in one step, so a
+  // big file or table never copies a list while it grows by blocks and the
+  // lists never hold much more than their blocks.
+  void ReserveFor(const Room& more);
+
  private:
-  // --- reader (one line of the exchange file) ---
+  // --- reader: one line of the exchange file ---
   void ParseTempLine(const String& line);
 
   // --- colour and line-type numbering ---
@@ -452,64 +268,43 @@ class TJGdata {
   Integer MapLtpNo(Integer ltp);
 
   // --- per-kind writers of the entity list output ---
-  void S_EntLine(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                 Integer wid);
-  Boolean S_EntPLine(Integer index, Integer pos, Integer& state, Integer lgrp, Integer lay,
-                     Integer col, Integer ltp, Integer wid);
-  void S_EntCircle(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                   Integer wid);
-  void S_EntArc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                Integer wid);
-  void S_EntText(Integer index, Integer lgrp, Integer lay, Integer tcol, Integer mbs);
-  void S_EntTen(Integer index, Integer lgrp, Integer lay, Integer col, Integer wid);
-  void S_EntMark(Integer index, Integer lgrp, Integer lay, Integer col, Integer wid);
-  void S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                Integer wid, Integer tcol, Integer mbs);
-  void S_EntSolid2(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol,
-                   Integer wid);
-  void S_EntSolid3(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol);
-  void S_EntSolid4(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol);
-  void S_EntSolidC(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol);
-  void S_EntSolidD(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol,
-                   Integer wid);
-  void S_EntSolidO(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol);
-  void S_EntSolidG(Integer index, Integer lgrp, Integer lay, Integer col, Integer scol);
+  // The overrides of S_EntAll and S_EntAllp, in their order a1 .. a8: -1 (for
+  // the layer group and layer any value outside 0..15) keeps the entity's own.
+  struct EntOverrides {
+    Integer lgrp, lay, col, ltp, wid, tcol, mbs, scol;
+  };
+  void S_EntLine(Integer index, const EntOverrides& o);
+  // A line of a curve block; `continues` says that the next line written is
+  // the next line of the same curve, so the block stays open.
+  void S_EntPLine(Integer index, Boolean continues, Integer& state, const EntOverrides& o);
+  void S_EntCircle(Integer index, const EntOverrides& o);
+  void S_EntArc(Integer index, const EntOverrides& o);
+  void S_EntText(Integer index, const EntOverrides& o);
+  void S_EntTen(Integer index, const EntOverrides& o);
+  void S_EntMark(Integer index, const EntOverrides& o);
+  void S_EntDim(Integer index, const EntOverrides& o);
+  void S_EntSolid2(Integer index, const EntOverrides& o);
+  void S_EntSolid3(Integer index, const EntOverrides& o);
+  void S_EntSolid4(Integer index, const EntOverrides& o);
+  void S_EntSolidC(Integer index, const EntOverrides& o);
+  void S_EntSolidD(Integer index, const EntOverrides& o);
+  void S_EntSolidO(Integer index, const EntOverrides& o);
+  void S_EntSolidG(Integer index, const EntOverrides& o);
   // Writes the entity at one position of the order list with the overrides.
-  void S_EntOne(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
-                Integer a6, Integer a7, Integer a8);
+  void S_EntOne(Integer i, const EntOverrides& o);
 
   // Helpers private to one source file are declared below, each block owned
   // by the file named in its comment.
-  // [reader helpers: JwwReader.cpp]
-  // Splits and interprets one line; OpenTempFile hands lines over without a copy.
-  void ParseTempLineView(std::u16string_view line);
-  Integer SplitTempLine(std::u16string_view line);
-  std::u16string_view TempField(Integer k) const;
-  Double TempNum(std::u16string_view s);
-  Integer TempInt(std::u16string_view s);
-  void ReadHostAttrLine(std::u16string_view f0, Integer a);
-  void ReadPickedPoint(std::u16string_view f0);
-  void ReadPointNumber(std::u16string_view f0);
-  void ReadEntityLine(Integer row, std::u16string_view f0, Integer a);
-  void ReadTextLine(Integer no, std::u16string_view f0);
-  void FillTempText(TJwwEntText& t, Integer no);
-  void ReadSolidCorners(Integer a);
-  void EndTempEntity();
-  // Fields of the line being read, reused from line to line: each one a view
-  // into the line, or into rd_Chars for the field that a double quote joined.
-  std::array<std::u16string_view, 400> rd_Field{};
-  Integer rd_N = 0;
-  String rd_Chars;
   // [line store helpers: JwwGaibu.cpp] closes the line being built in t_Mem.
   void SendMemLine() {
     t_Mem.EndLine();
     ++t_MemN;
   }
   // [output helpers: JwwOutput.cpp]
-  void S_EntLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay);
-  void S_EntPen(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid);
-  void S_EntTextStyle(const TJwwEntText& t, Integer tcol, Integer mbs);
-  void S_EntSolidColor(const TJwwEntAttr& att, Integer color, Integer col, Integer scol);
+  void S_EntLayer(const TJwwEntAttr& att, const EntOverrides& o);
+  void S_EntPen(const TJwwEntAttr& att, const EntOverrides& o);
+  void S_EntTextStyle(const TJwwEntText& t, const EntOverrides& o);
+  void S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOverrides& o);
   // Curve number of the line at order position i; 0 for any other entry.
   Integer S_EntCurveNo(Integer i) const;
 };

@@ -29,136 +29,119 @@ bool InList(Integer index, Integer count) { return index >= 0 && index < count; 
 // ---------------------------------------------------------------------------
 // Shared steps of the per-kind writers.
 
-void TJGdata::S_EntLayer(const TJwwEntAttr& att, Integer lgrp, Integer lay) {
-  S_LGrp(LayerOr(lgrp, att.LGrp));
-  S_Lay(LayerOr(lay, att.Lay));
+void TJGdata::S_EntLayer(const TJwwEntAttr& att, const EntOverrides& o) {
+  S_LGrp(LayerOr(o.lgrp, att.LGrp));
+  S_Lay(LayerOr(o.lay, att.Lay));
 }
 
-void TJGdata::S_EntPen(const TJwwEntAttr& att, Integer col, Integer ltp, Integer wid) {
-  S_Col(ValueOr(col, att.Col), 0);
-  S_Ltp(ValueOr(ltp, att.Ltp), 0);
-  S_Wid(ValueOr(wid, att.Wid));
+void TJGdata::S_EntPen(const TJwwEntAttr& att, const EntOverrides& o) {
+  S_Col(ValueOr(o.col, att.Col), 0);
+  S_Ltp(ValueOr(o.ltp, att.Ltp), 0);
+  S_Wid(ValueOr(o.wid, att.Wid));
 }
 
-void TJGdata::S_EntTextStyle(const TJwwEntText& t, Integer tcol, Integer mbs) {
+void TJGdata::S_EntTextStyle(const TJwwEntText& t, const EntOverrides& o) {
   // A text colour override turns any text into a free size with its stored
   // width, height and spacing.
-  if (tcol == -1)
+  if (o.tcol == -1)
     S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
   else
-    S_Mjs(0, t.mw, t.mh, t.md, tcol, 0);
-  S_Mbs(ValueOr(mbs, t.cc));
+    S_Mjs(0, t.mw, t.mh, t.md, o.tcol, 0);
+  S_Mbs(ValueOr(o.mbs, t.cc));
   S_Font(t.fo);
 }
 
-void TJGdata::S_EntSolidColor(const TJwwEntAttr& att, Integer color, Integer col,
-                              Integer scol) {
-  if (col == -1) {
+void TJGdata::S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOverrides& o) {
+  if (o.col == -1) {
     if (att.Col == 10)
       S_SCol(color);
     else
       S_Col(att.Col, 0);
-  } else if (col == 10) {
-    S_SCol(scol);
+  } else if (o.col == 10) {
+    S_SCol(o.scol);
   } else {
-    S_Col(col, 0);
+    S_Col(o.col, 0);
   }
 }
 
 // ---------------------------------------------------------------------------
 // Per-kind writers.
 
-void TJGdata::S_EntLine(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                        Integer wid) {
+void TJGdata::S_EntLine(Integer index, const EntOverrides& o) {
   const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntPen(r.att, col, ltp, wid);
+  S_EntLayer(r.att, o);
+  S_EntPen(r.att, o);
   S_Attr(r.att.Attr);
   S_Line(r.x1, r.y1, r.x2, r.y2);
 }
 
-Boolean TJGdata::S_EntPLine(Integer index, Integer pos, Integer& state, Integer lgrp,
-                            Integer lay, Integer col, Integer ltp, Integer wid) {
+void TJGdata::S_EntPLine(Integer index, Boolean continues, Integer& state,
+                         const EntOverrides& o) {
   const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntPen(r.att, col, ltp, wid);
+  S_EntLayer(r.att, o);
+  S_EntPen(r.att, o);
   if (r.CrvNo >= 1 && r.CrvNo != state) {
     S_PLineStart();
     state = r.CrvNo;
   }
   S_Attr(r.att.Attr);
   S_Line(r.x1, r.y1, r.x2, r.y2);
-  // The block goes on when the entry right after pos is a line of the same
-  // curve. Wide arithmetic: callers pass EntN + 1 for "no next line".
-  const std::int64_t next = static_cast<std::int64_t>(pos) + 1;
-  Boolean continues = false;
-  if (state >= 1 && next >= 0 && next <= static_cast<std::int64_t>(EntN) - 1) {
-    const TJwwEntNo& e = EntNo[static_cast<size_t>(next)];
-    continues = e.yn == kEntLine && InList(e.no, EntLineN) &&
-                EntLine[static_cast<size_t>(e.no)].CrvNo == state;
-  }
-  if (!continues) {
+  // Only a line of an open curve goes on; any other closes its block.
+  if (!continues || state < 1) {
     if (state >= 1) S_PLineEnd();
     state = 0;
   }
-  return continues;
 }
 
-void TJGdata::S_EntCircle(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer ltp, Integer wid) {
+void TJGdata::S_EntCircle(Integer index, const EntOverrides& o) {
   const TJwwEntCircle& r = EntCirc[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntPen(r.att, col, ltp, wid);
+  S_EntLayer(r.att, o);
+  S_EntPen(r.att, o);
   S_Attr(r.att.Attr);
   S_Circle(r.cx, r.cy, r.cr);
 }
 
-void TJGdata::S_EntArc(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                       Integer wid) {
+void TJGdata::S_EntArc(Integer index, const EntOverrides& o) {
   const TJwwEntArc& r = EntArc[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntPen(r.att, col, ltp, wid);
+  S_EntLayer(r.att, o);
+  S_EntPen(r.att, o);
   S_Attr(r.att.Attr);
   S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
 }
 
-void TJGdata::S_EntText(Integer index, Integer lgrp, Integer lay, Integer tcol,
-                        Integer mbs) {
+void TJGdata::S_EntText(Integer index, const EntOverrides& o) {
   const TJwwEntText& r = EntText[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntTextStyle(r, tcol, mbs);
+  S_EntLayer(r.att, o);
+  S_EntTextStyle(r, o);
   S_Attr(r.att.Attr);
   S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
 }
 
-void TJGdata::S_EntTen(Integer index, Integer lgrp, Integer lay, Integer col,
-                       Integer wid) {
+void TJGdata::S_EntTen(Integer index, const EntOverrides& o) {
   const TJwwEntPnt& r = EntPnt[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_PCol(ValueOr(col, r.att.Col), 0);  // att.Col holds the point colour
-  S_Wid(ValueOr(wid, r.att.Wid));
+  S_EntLayer(r.att, o);
+  S_PCol(ValueOr(o.col, r.att.Col), 0);  // att.Col holds the point colour
+  S_Wid(ValueOr(o.wid, r.att.Wid));
   S_Attr(r.att.Attr);
   S_Ten(r.px, r.py);
 }
 
-void TJGdata::S_EntMark(Integer index, Integer lgrp, Integer lay, Integer col,
-                        Integer wid) {
+void TJGdata::S_EntMark(Integer index, const EntOverrides& o) {
   const TJwwEntMark& r = EntMark[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_PCol(ValueOr(col, r.att.Col), 0);
-  S_Wid(ValueOr(wid, r.att.Wid));
+  S_EntLayer(r.att, o);
+  S_PCol(ValueOr(o.col, r.att.Col), 0);
+  S_Wid(ValueOr(o.wid, r.att.Wid));
   S_Attr(r.att.Attr);
   S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
 }
 
-void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, Integer ltp,
-                       Integer wid, Integer tcol, Integer mbs) {
+void TJGdata::S_EntDim(Integer index, const EntOverrides& o) {
   // Layers and flags from the dimension, the pen from its line, the style
   // from its text.
   const TJwwEntDim& r = EntDim[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntPen(r.lin.att, col, ltp, wid);
-  S_EntTextStyle(r.txt, tcol, mbs);
+  S_EntLayer(r.att, o);
+  S_EntPen(r.lin.att, o);
+  S_EntTextStyle(r.txt, o);
   // A dimension read from the host carries its flags on its measure line (the
   // flag lines stand before that line, which takes them); the tool's own
   // dimensions carry the same flags in both parts. Writing either keeps a
@@ -168,67 +151,60 @@ void TJGdata::S_EntDim(Integer index, Integer lgrp, Integer lay, Integer col, In
         r.txt.st);
 }
 
-void TJGdata::S_EntSolid2(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol, Integer wid) {
+void TJGdata::S_EntSolid2(Integer index, const EntOverrides& o) {
   const TJwwEntSld2& r = EntSld2[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
-  S_Wid(ValueOr(wid, r.att.Wid));
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
+  S_Wid(ValueOr(o.wid, r.att.Wid));
   S_Attr(r.att.Attr);
   S_Solid2(r.x1, r.y1, r.x2, r.y2);
 }
 
-void TJGdata::S_EntSolid3(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol) {
+void TJGdata::S_EntSolid3(Integer index, const EntOverrides& o) {
   const TJwwEntSld3& r = EntSld3[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
   S_Attr(r.att.Attr);
   S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
 }
 
-void TJGdata::S_EntSolid4(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol) {
+void TJGdata::S_EntSolid4(Integer index, const EntOverrides& o) {
   const TJwwEntSld4& r = EntSld4[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
   S_Attr(r.att.Attr);
   S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
 }
 
-void TJGdata::S_EntSolidC(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol) {
+void TJGdata::S_EntSolidC(Integer index, const EntOverrides& o) {
   const TJwwEntSldC& r = EntSldC[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
   S_Attr(r.att.Attr);
   S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void TJGdata::S_EntSolidD(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol, Integer wid) {
+void TJGdata::S_EntSolidD(Integer index, const EntOverrides& o) {
   const TJwwEntSldC& r = EntSldE[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
-  S_Wid(ValueOr(wid, r.att.Wid));
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
+  S_Wid(ValueOr(o.wid, r.att.Wid));
   S_Attr(r.att.Attr);
   S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void TJGdata::S_EntSolidO(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol) {
+void TJGdata::S_EntSolidO(Integer index, const EntOverrides& o) {
   const TJwwEntSldD& r = EntSldO[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
   S_Attr(r.att.Attr);
   S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
-void TJGdata::S_EntSolidG(Integer index, Integer lgrp, Integer lay, Integer col,
-                          Integer scol) {
+void TJGdata::S_EntSolidG(Integer index, const EntOverrides& o) {
   const TJwwEntSldD& r = EntSldG[static_cast<size_t>(index)];
-  S_EntLayer(r.att, lgrp, lay);
-  S_EntSolidColor(r.att, r.Color, col, scol);
+  S_EntLayer(r.att, o);
+  S_EntSolidColor(r.att, r.Color, o);
   S_Attr(r.att.Attr);
   S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
@@ -236,53 +212,52 @@ void TJGdata::S_EntSolidG(Integer index, Integer lgrp, Integer lay, Integer col,
 // ---------------------------------------------------------------------------
 // Dispatch and the two walks over the order list.
 
-void TJGdata::S_EntOne(Integer i, Integer a1, Integer a2, Integer a3, Integer a4,
-                       Integer a5, Integer a6, Integer a7, Integer a8) {
+void TJGdata::S_EntOne(Integer i, const EntOverrides& o) {
   const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
   const Integer n = e.no;
   // An entry whose index lies outside its list writes nothing, like a block.
   switch (e.yn) {
     case kEntLine:
-      if (InList(n, EntLineN)) S_EntLine(n, a1, a2, a3, a4, a5);
+      if (InList(n, EntLineN)) S_EntLine(n, o);
       break;
     case kEntCirc:
-      if (InList(n, EntCircN)) S_EntCircle(n, a1, a2, a3, a4, a5);
+      if (InList(n, EntCircN)) S_EntCircle(n, o);
       break;
     case kEntArc:
-      if (InList(n, EntArcN)) S_EntArc(n, a1, a2, a3, a4, a5);
+      if (InList(n, EntArcN)) S_EntArc(n, o);
       break;
     case kEntText:
-      if (InList(n, EntTextN)) S_EntText(n, a1, a2, a6, a7);
+      if (InList(n, EntTextN)) S_EntText(n, o);
       break;
     case kEntPnt:
-      if (InList(n, EntPntN)) S_EntTen(n, a1, a2, a3, a5);
+      if (InList(n, EntPntN)) S_EntTen(n, o);
       break;
     case kEntMark:
-      if (InList(n, EntMarkN)) S_EntMark(n, a1, a2, a3, a5);
+      if (InList(n, EntMarkN)) S_EntMark(n, o);
       break;
     case kEntDim:
-      if (InList(n, EntDimN)) S_EntDim(n, a1, a2, a3, a4, a5, a6, a7);
+      if (InList(n, EntDimN)) S_EntDim(n, o);
       break;
     case kEntSld2:
-      if (InList(n, EntSld2N)) S_EntSolid2(n, a1, a2, a3, a8, a5);
+      if (InList(n, EntSld2N)) S_EntSolid2(n, o);
       break;
     case kEntSld3:
-      if (InList(n, EntSld3N)) S_EntSolid3(n, a1, a2, a3, a8);
+      if (InList(n, EntSld3N)) S_EntSolid3(n, o);
       break;
     case kEntSld4:
-      if (InList(n, EntSld4N)) S_EntSolid4(n, a1, a2, a3, a8);
+      if (InList(n, EntSld4N)) S_EntSolid4(n, o);
       break;
     case kEntSldC:
-      if (InList(n, EntSldCN)) S_EntSolidC(n, a1, a2, a3, a8);
+      if (InList(n, EntSldCN)) S_EntSolidC(n, o);
       break;
     case kEntSldE:
-      if (InList(n, EntSldEN)) S_EntSolidD(n, a1, a2, a3, a8, a5);
+      if (InList(n, EntSldEN)) S_EntSolidD(n, o);
       break;
     case kEntSldO:
-      if (InList(n, EntSldON)) S_EntSolidO(n, a1, a2, a3, a8);
+      if (InList(n, EntSldON)) S_EntSolidO(n, o);
       break;
     case kEntSldG:
-      if (InList(n, EntSldGN)) S_EntSolidG(n, a1, a2, a3, a8);
+      if (InList(n, EntSldGN)) S_EntSolidG(n, o);
       break;
     default:  // blocks the host passed are not written back
       break;
@@ -291,6 +266,7 @@ void TJGdata::S_EntOne(Integer i, Integer a1, Integer a2, Integer a3, Integer a4
 
 void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
                        Integer a6, Integer a7, Integer a8) {
+  const EntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   for (Integer i = 0; i < EntN; ++i) {
     // The key is polled before every hundredth entity only.
@@ -298,7 +274,7 @@ void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a
       StopJwwGaibu();
       break;
     }
-    S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
+    S_EntOne(i, o);
   }
   // End on the host's current layer group and layer, after a stop too.
   S_LGrp(CurLGrp);
@@ -313,6 +289,7 @@ Integer TJGdata::S_EntCurveNo(Integer i) const {
 
 void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
                         Integer a6, Integer a7, Integer a8) {
+  const EntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   Integer n = 0;  // highest curve number seen
   Integer state = 0;
@@ -330,9 +307,9 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
       if (crv >= 1)
         n = std::max(n, crv);
       else
-        S_EntPLine(e.no, i, state, a1, a2, a3, a4, a5);
+        S_EntPLine(e.no, false, state, o);  // no curve: a plain line
     } else {
-      S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
+      S_EntOne(i, o);
     }
   }
 
@@ -351,8 +328,6 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
     std::sort(index.begin(), index.end());
     auto curveAt = [&](size_t k) { return static_cast<Integer>(index[k] >> 32); };
     auto posAt = [&](size_t k) { return static_cast<Integer>(index[k] & 0xFFFFFFFFu); };
-    // "No next line": a position whose successor lies past the list.
-    const Integer past = EntN < INT32_MAX ? EntN + 1 : EntN;
     size_t k = 0;
     for (Integer j = 1;; ++j) {
       if (EscPressed()) {  // once per curve number in this pass
@@ -363,8 +338,7 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
       for (; k < index.size() && curveAt(k) == j; ++k) {
         const Integer i = posAt(k);
         const bool hasNext = k + 1 < index.size() && curveAt(k + 1) == j;
-        const Integer pos = hasNext ? posAt(k + 1) - 1 : past;
-        S_EntPLine(EntNo[static_cast<size_t>(i)].no, pos, state, a1, a2, a3, a4, a5);
+        S_EntPLine(EntNo[static_cast<size_t>(i)].no, hasNext, state, o);
       }
       if (j == n) break;
     }

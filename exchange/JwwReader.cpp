@@ -1,16 +1,16 @@
 // Reading one line of the host's exchange file: splitting it into fields and
 // applying it to the drawing state, the running attributes or the entity lists.
-#include <cmath>
+#include "exchange/JwwLineReader.h"
 
-#include "exchange/JwwGaibu.h"
+#include <type_traits>
+#include <utility>
+
+#include "exchange/Format.h"
 #include "util/MyFunc.h"
 
 namespace {
 
 using View = std::u16string_view;
-
-// A line keeps at most this many fields; characters after the last one are ignored.
-constexpr Integer kMaxFields = 400;
 // The "hrgb" line fills RGB[1..356]; further values are ignored.
 constexpr Integer kMaxRgb = 356;
 
@@ -42,21 +42,9 @@ View OneChar(View f0, size_t at) {
   return f0.substr(at, n);
 }
 
-// Corners of a solid coincide when both coordinates differ by at most 1e-12.
-bool SameCorner(Double x1, Double y1, Double x2, Double y2) {
-  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
-}
+Double NumOf(View s) { return s.empty() ? 0.0 : StrToFloatSafe(s); }
 
-// The text line codes in the order of their kind numbers 0..9.
-constexpr View kTextCodes[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                 u"cp", u"ct", u"ck", u"cz", u"c2"};
-
-Integer TextCodeNo(View f0) {
-  if (f0.size() != 2 || f0[0] != u'c') return -1;
-  for (Integer k = 0; k < 10; ++k)
-    if (f0 == kTextCodes[k]) return k;
-  return -1;
-}
+Integer IntOf(View s) { return s.empty() ? 0 : StrToIntSafe(s); }
 
 // Records a new entity of one kind: its order-list entry, its place in the
 // list and the running attributes.
@@ -70,12 +58,12 @@ T& AddEntity(TJGdata& g, Integer kind, Integer& count, std::vector<T>& list) {
 
 }  // namespace
 
-void TJGdata::ParseTempLine(const String& line) { ParseTempLineView(line); }
+void TJGdata::ParseTempLine(const String& line) { TJwwLineReader(*this).Parse(line); }
 
-Integer TJGdata::SplitTempLine(View line) {
+Integer TJwwLineReader::Split(View line) {
   // A huge joined field gives its room back, so one long line does not keep
   // its size for the rest of the file.
-  if (rd_Chars.capacity() > (1u << 16)) String().swap(rd_Chars);
+  if (chars_.capacity() > (1u << 16)) String().swap(chars_);
   const char16_t* const end = line.data() + line.size();
   const char16_t* p = line.data();
   const char16_t* start = p;  // where field i begins in the line
@@ -94,50 +82,37 @@ Integer TJGdata::SplitTempLine(View line) {
     if (*p == u'"') {
       // The double quote is dropped and the rest of the line joins field i.
       if (p == start) {
-        rd_Field[i] = View(p + 1, static_cast<size_t>(end - p - 1));
+        field_[i] = View(p + 1, static_cast<size_t>(end - p - 1));
       } else {
-        rd_Chars.assign(start, static_cast<size_t>(p - start));
-        rd_Chars.append(p + 1, static_cast<size_t>(end - p - 1));
-        rd_Field[i] = View(rd_Chars);
+        chars_.assign(start, static_cast<size_t>(p - start));
+        chars_.append(p + 1, static_cast<size_t>(end - p - 1));
+        field_[i] = View(chars_);
       }
       return i + 1;
     }
     // A space or tab ends a field that has characters; runs make no empty fields.
     if (p > start) {
-      rd_Field[i] = View(start, static_cast<size_t>(p - start));
+      field_[i] = View(start, static_cast<size_t>(p - start));
       if (i + 1 >= kMaxFields) return i + 1;
       ++i;
     }
     start = ++p;
   }
-  rd_Field[i] = View(start, static_cast<size_t>(end - start));
+  field_[i] = View(start, static_cast<size_t>(end - start));
   return i + 1;
 }
 
-std::u16string_view TJGdata::TempField(Integer k) const {
-  return k >= 0 && k < rd_N ? rd_Field[k] : View();
-}
+Double TJwwLineReader::Num(Integer k) const { return NumOf(Field(k)); }
 
-Double TJGdata::TempNum(View s) {
-  if (s.empty()) return 0.0;
-  return StrToFloatSafe(s);
-}
+Integer TJwwLineReader::Int(Integer k) const { return IntOf(Field(k)); }
 
-Integer TJGdata::TempInt(View s) {
-  if (s.empty()) return 0;
-  return StrToIntSafe(s);
-}
-
-void TJGdata::ParseTempLineView(View line) {
+void TJwwLineReader::Parse(View line) {
   if (line.empty()) return;
-  rd_N = 0;  // no field is valid while splitting
-  const Integer a = SplitTempLine(line);
-  rd_N = a;
-  const View f0 = TempField(0);
+  n_ = 0;  // no field is valid while splitting
+  const Integer a = Split(line);
+  n_ = a;
+  const View f0 = Field(0);
   if (a == 1 && f0.empty()) return;
-
-  auto num = [this](Integer k) { return TempNum(TempField(k)); };
-  auto integer = [this](Integer k) { return TempInt(TempField(k)); };
 
   // The codes are tested in a fixed order; codes with different first
   // letters never match the same field, so the letter picks the group and
@@ -146,60 +121,60 @@ void TJGdata::ParseTempLineView(View line) {
   switch (f0.empty() ? u'\0' : f0[0]) {
     case u'f':
       if (f0.starts_with(u"file=")) {
-        ZumenFile.assign(f0.substr(5));
+        g.ZumenFile.assign(f0.substr(5));
         return;
       }
       break;
 
     case u'h':  // drawing state and picked points
       if (f0 == u"hk" && a >= 2) {
-        Jikukaku = num(1);
+        g.Jikukaku = Num(1);
         return;
       }
       if (f0 == u"hs" && a >= 17) {
-        for (Integer k = 1; k <= 16; ++k) LGrpScale[k - 1] = num(k);
+        for (Integer k = 1; k <= 16; ++k) g.LGrpScale[k - 1] = Num(k);
         return;
       }
       if (f0 == u"hzs" && a >= 3) {
-        ZumenXsize = num(1);
-        ZumenYsize = num(2);
+        g.ZumenXsize = Num(1);
+        g.ZumenYsize = Num(2);
         return;
       }
       if (f0 == u"hcw" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].W = num(k);
+        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].W = Num(k);
         return;
       }
       if (f0 == u"hch" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].H = num(k);
+        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].H = Num(k);
         return;
       }
       if (f0 == u"hcd" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].D = num(k);
+        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].D = Num(k);
         return;
       }
       if (f0 == u"hcc" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) Mojisyu[k].C = integer(k);
+        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].C = Int(k);
         return;
       }
       if (f0 == u"hn" && a >= 5) {
-        AreaX1 = num(1);
-        AreaY1 = num(2);
-        AreaX2 = num(3);
-        AreaY2 = num(4);
+        g.AreaX1 = Num(1);
+        g.AreaY1 = Num(2);
+        g.AreaX2 = Num(3);
+        g.AreaY2 = Num(4);
         return;
       }
       if (f0 == u"hrgb" && a >= 9) {
         const Integer last = a - 1 < kMaxRgb ? a - 1 : kMaxRgb;
-        for (Integer k = 1; k <= last; ++k) RGB[k] = integer(k);
+        for (Integer k = 1; k <= last; ++k) g.RGB[k] = Int(k);
         return;
       }
-      if (f0.starts_with(u"hp") && a >= 3) return ReadPickedPoint(f0);
-      if (f0.starts_with(u"hhp")) return ReadPointNumber(f0);
+      if (f0.starts_with(u"hp") && a >= 3) return PickedPoint(f0);
+      if (f0.starts_with(u"hhp")) return PointNumber(f0);
       break;
 
     case u'b':
       if (f0 == u"bz") {
-        Zusun = true;
+        g.Zusun = true;
         return;
       }
       break;
@@ -211,169 +186,169 @@ void TJGdata::ParseTempLineView(View line) {
         String name(f0.substr(3));
         for (Integer k = 1; k < a; ++k) {
           name.push_back(u' ');
-          name.append(TempField(k));
+          name.append(Field(k));
         }
-        if (w_LGrp < 0 || w_LGrp > 15) return;
+        if (g.w_LGrp < 0 || g.w_LGrp > 15) return;
         if (f0[1] == u'g') {
-          LGrpName[w_LGrp] = std::move(name);
-        } else if (w_Lay >= 0 && w_Lay <= 15) {
-          LayName[w_LGrp * 16 + w_Lay] = std::move(name);
+          g.LGrpName[g.w_LGrp] = std::move(name);
+        } else if (g.w_Lay >= 0 && g.w_Lay <= 15) {
+          g.LayName[g.w_LGrp * 16 + g.w_Lay] = std::move(name);
         }
         return;
       }
       if (f0.starts_with(u"lg") || f0.starts_with(u"ly") || f0.starts_with(u"lc") ||
           f0.starts_with(u"lt") || f0.starts_with(u"lw")) {
-        ReadHostAttrLine(f0, a);
-        w_CrvFl = false;  // an attribute line ends a curve
+        HostAttr(f0, a);
+        g.w_CrvFl = false;  // an attribute line ends a curve
         return;
       }
       break;
 
     case u'c':  // font, text style, anchor, circles and arcs, texts
       if (f0.starts_with(u"cn") || f0.starts_with(u"cc")) {
-        ReadHostAttrLine(f0, a);
-        w_CrvFl = false;
+        HostAttr(f0, a);
+        g.w_CrvFl = false;
         return;
       }
-      if (f0 == u"ci" && a == 4) return ReadEntityLine(33, f0, a);
-      if (f0 == u"ci" && a >= 8) return ReadEntityLine(34, f0, a);
+      if (f0 == u"ci" && a == 4) return Circle();
+      if (f0 == u"ci" && a >= 8) return Arc();
       if (a >= 6) {
         const Integer no = TextCodeNo(f0);
-        if (no >= 0) return ReadTextLine(no, f0);
+        if (no >= 0) return Text(no, f0);
       }
       break;
 
     case u'z':
       if (f0.size() == 2 && f0[1] >= u'1' && f0[1] <= u'5') {
-        w_Attr |= 1 << (f0[1] - u'1');  // one flag bit, for the next entity
+        g.w_Attr |= 1 << (f0[1] - u'1');  // one flag bit, for the next entity
         return;
       }
       break;
 
     case u'p':  // point colour, curve, points and marks
       if (f0.starts_with(u"pn")) {
-        ReadHostAttrLine(f0, a);
-        w_CrvFl = false;
+        HostAttr(f0, a);
+        g.w_CrvFl = false;
         return;
       }
       if (f0 == u"pl") {
-        ++w_CrvNo;
-        w_CrvFl = true;
-        w_DimFl = false;
+        ++g.w_CrvNo;
+        g.w_CrvFl = true;
+        g.w_DimFl = false;
         return;
       }
-      if (f0 == u"pt" && a == 3) return ReadEntityLine(36, f0, a);
-      if (f0 == u"pt" && a >= 6) return ReadEntityLine(37, f0, a);
+      if (f0 == u"pt" && a == 3) return Point();
+      if (f0 == u"pt" && a >= 6) return Mark();
       break;
 
     case u'm':
       if (f0 == u"msg") {
-        w_DimFl = true;
-        w_CrvFl = false;
+        g.w_DimFl = true;
+        g.w_CrvFl = false;
         return;
       }
       break;
 
     case u'#':
       if (f0.size() == 1) {
-        w_CrvFl = false;
-        w_DimFl = false;
+        g.w_CrvFl = false;
+        g.w_DimFl = false;
         return;
       }
       break;
 
     case u'B':
-      if (f0 == u"BL" && a >= 4) return ReadEntityLine(38, f0, a);
+      if (f0 == u"BL" && a >= 4) return Block();
       break;
 
     case u's':  // solids
-      if (f0 == u"sl" && a == 5) return ReadEntityLine(39, f0, a);
-      if (f0 == u"sl" && (a == 7 || a >= 9)) return ReadSolidCorners(a);
-      if (f0 == u"sc" && a >= 9) return ReadEntityLine(42, f0, a);
-      if (f0 == u"se" && a >= 9) return ReadEntityLine(43, f0, a);
-      if (f0 == u"so" && a >= 9) return ReadEntityLine(44, f0, a);
-      if (f0 == u"sg" && a >= 9) return ReadEntityLine(45, f0, a);
+      if (f0 == u"sl" && a == 5) return Solid2();
+      if (f0 == u"sl" && (a == 7 || a >= 9)) return SolidCorners(a);
+      if (f0 == u"sc" && a >= 9) return CircularSolid(kEntSldC, g.EntSldCN, g.EntSldC);
+      if (f0 == u"se" && a >= 9) return CircularSolid(kEntSldE, g.EntSldEN, g.EntSldE);
+      if (f0 == u"so" && a >= 9) return CircularSolid(kEntSldO, g.EntSldON, g.EntSldO);
+      if (f0 == u"sg" && a >= 9) return CircularSolid(kEntSldG, g.EntSldGN, g.EntSldG);
       break;
 
     default:
       break;
   }
-  if (a == 4) ReadEntityLine(46, f0, a);
+  if (a == 4) FourNumbers();
 }
 
-void TJGdata::ReadHostAttrLine(View f0, Integer a) {
+void TJwwLineReader::HostAttr(View f0, Integer a) {
   if (f0.starts_with(u"lg")) {
     const Integer b = HexDigit(f0, 2);
-    if (w_FlgLGrp) {
-      CurLGrp = b;
-      w_FlgLGrp = false;
+    if (g.w_FlgLGrp) {
+      g.CurLGrp = b;
+      g.w_FlgLGrp = false;
     }
-    w_LGrp = b;
-    if (a >= 2) LGrpStat[b] = TempInt(TempField(1));
+    g.w_LGrp = b;
+    if (a >= 2) g.LGrpStat[b] = Int(1);
   } else if (f0.starts_with(u"ly")) {
     const Integer b = HexDigit(f0, 2);
-    if (w_FlgLay) {
-      CurLay = b;
-      w_FlgLay = false;
+    if (g.w_FlgLay) {
+      g.CurLay = b;
+      g.w_FlgLay = false;
     }
-    w_Lay = b;
-    if (a >= 2 && w_LGrp >= 0 && w_LGrp < 16) LayStat[w_LGrp * 16 + b] = TempInt(TempField(1));
+    g.w_Lay = b;
+    if (a >= 2 && g.w_LGrp >= 0 && g.w_LGrp < 16) g.LayStat[g.w_LGrp * 16 + b] = Int(1);
   } else if (f0.starts_with(u"lc")) {
-    const Integer b = TempInt(f0.substr(2));
-    if (w_FlgCol) {
-      CurCol = b;
-      w_FlgCol = false;
+    const Integer b = IntOf(f0.substr(2));
+    if (g.w_FlgCol) {
+      g.CurCol = b;
+      g.w_FlgCol = false;
     }
-    w_Col = b;
-    if (b == 10 && a >= 2) w_SlCol = TempInt(TempField(1));
+    g.w_Col = b;
+    if (b == 10 && a >= 2) g.w_SlCol = Int(1);
   } else if (f0.starts_with(u"lt")) {
-    const Integer b = TempInt(f0.substr(2));
-    if (w_FlgLtp) {
-      CurLtp = b;
-      w_FlgLtp = false;
+    const Integer b = IntOf(f0.substr(2));
+    if (g.w_FlgLtp) {
+      g.CurLtp = b;
+      g.w_FlgLtp = false;
     }
-    w_Ltp = b;
+    g.w_Ltp = b;
   } else if (f0.starts_with(u"lw")) {
-    const Integer b = TempInt(f0.substr(2));
-    if (w_FlgWid) {
-      CurWid = b;
-      w_FlgWid = false;
+    const Integer b = IntOf(f0.substr(2));
+    if (g.w_FlgWid) {
+      g.CurWid = b;
+      g.w_FlgWid = false;
     }
-    w_Wid = b;
-    WidF = true;
+    g.w_Wid = b;
+    g.WidF = true;
   } else if (f0.starts_with(u"cn$")) {
     const View b = f0.substr(3);
-    if (CurFont.empty()) CurFont.assign(b);
-    w_Font.assign(b);
+    if (g.CurFont.empty()) g.CurFont.assign(b);
+    g.w_Font.assign(b);
   } else if (f0.starts_with(u"cn")) {
-    const Integer b = TempInt(f0.substr(2));
-    if (w_FlgMjs) {
-      CurMjs = b;
-      w_FlgMjs = false;
+    const Integer b = IntOf(f0.substr(2));
+    if (g.w_FlgMjs) {
+      g.CurMjs = b;
+      g.w_FlgMjs = false;
       if (b == 0 && a >= 5) {
-        CurMjsW = TempNum(TempField(1));
-        CurMjsH = TempNum(TempField(2));
-        CurMjsD = TempNum(TempField(3));
-        CurMjsC = TempInt(TempField(4));
+        g.CurMjsW = Num(1);
+        g.CurMjsH = Num(2);
+        g.CurMjsD = Num(3);
+        g.CurMjsC = Int(4);
       }
     }
-    w_Mjs = b;
+    g.w_Mjs = b;
     if (b == 0 && a >= 5) {
-      w_MjsW = TempNum(TempField(1));
-      w_MjsH = TempNum(TempField(2));
-      w_MjsD = TempNum(TempField(3));
-      w_MjsC = TempInt(TempField(4));
+      g.w_MjsW = Num(1);
+      g.w_MjsH = Num(2);
+      g.w_MjsD = Num(3);
+      g.w_MjsC = Int(4);
     }
   } else if (f0.starts_with(u"cc")) {
-    Integer b = TempInt(OneChar(f0, 2));
+    Integer b = IntOf(OneChar(f0, 2));
     if (b < 0 || b > 8) b = 0;
-    w_Mbs = b;
+    g.w_Mbs = b;
   } else {  // "pn"
-    w_PtCol = TempInt(f0.substr(2));
+    g.w_PtCol = IntOf(f0.substr(2));
   }
 }
 
-void TJGdata::ReadPickedPoint(View f0) {
+void TJwwLineReader::PickedPoint(View f0) {
   static constexpr View kSuffix[4] = {u"-", u"ln", u"ci", u"ch"};
   size_t end = f0.size();
   Integer sta = 0;
@@ -384,213 +359,192 @@ void TJGdata::ReadPickedPoint(View f0) {
       sta = k + 1;
     }
   }
-  const Integer n = TempInt(f0.substr(2, end - 2));
+  const Integer n = IntOf(f0.substr(2, end - 2));
   if (n < 1 || n > 99) return;
-  TJwwIndPoint& p = IPoints[n];
+  TJwwIndPoint& p = g.IPoints[n];
   p.flg = true;
-  p.x = TempNum(TempField(1));
-  p.y = TempNum(TempField(2));
+  p.x = Num(1);
+  p.y = Num(2);
   p.sta = sta;
-  ++IPointN;
+  ++g.IPointN;
 }
 
-void TJGdata::ReadPointNumber(View f0) {
+void TJwwLineReader::PointNumber(View f0) {
   static constexpr View kSuffix[3] = {u"ln", u"ci", u"ch"};
   size_t end = f0.size();
   for (const View s : kSuffix) {
     const size_t pos = f0.find(s);
     if (pos != View::npos && pos >= 3) end = pos;
   }
-  w_IPNo = TempInt(f0.substr(3, end - 3));
+  g.w_IPNo = IntOf(f0.substr(3, end - 3));
 }
 
-void TJGdata::FillTempText(TJwwEntText& t, Integer no) {
-  SetEntAttr(t.att);
+void TJwwLineReader::FillText(TJwwEntText& t, Integer no) {
+  g.SetEntAttr(t.att);
   t.no = no;
-  t.cc = w_Mbs;
-  t.cn = w_Mjs;
-  if (t.cn >= 1 && t.cn <= 10) {
-    const TJwwMojisyu& m = Mojisyu[t.cn];
-    t.mw = m.W;
-    t.mh = m.H;
-    t.md = m.D;
-    t.att.Col = m.C;
-  } else {
-    t.mw = w_MjsW;
-    t.mh = w_MjsH;
-    t.md = w_MjsD;
-    t.att.Col = w_MjsC;
-  }
-  t.x1 = TempNum(TempField(1));
-  t.y1 = TempNum(TempField(2));
-  t.x2 = TempNum(TempField(3));
-  t.y2 = TempNum(TempField(4));
-  t.fo = w_Font;
-  t.st.assign(TempField(5));
+  t.cc = g.w_Mbs;
+  t.cn = g.w_Mjs;
+  const TJwwMojisyu style =
+      TextStyleSize(t.cn, {g.w_MjsW, g.w_MjsH, g.w_MjsD, g.w_MjsC}, g.Mojisyu);
+  t.mw = style.W;
+  t.mh = style.H;
+  t.md = style.D;
+  t.att.Col = style.C;
+  t.x1 = Num(1);
+  t.y1 = Num(2);
+  t.x2 = Num(3);
+  t.y2 = Num(4);
+  t.fo = g.w_Font;
+  t.st.assign(Field(5));
 }
 
-void TJGdata::ReadTextLine(Integer no, View f0) {
-  if (w_DimFl && f0 == u"cs") {
+void TJwwLineReader::Text(Integer no, View f0) {
+  if (g.w_DimFl && f0 == u"cs") {
     // The text completes the dimension whose line was read before it.
-    TJwwEntDim& d = AddEntity(*this, kEntDim, EntDimN, EntDim);
-    d.lin = EntSunLine;
+    TJwwEntDim& d = AddEntity(g, kEntDim, g.EntDimN, g.EntDim);
+    d.lin = g.EntSunLine;
     d.lin.CrvNo = 0;
-    FillTempText(d.txt, 2);
+    FillText(d.txt, 2);
   } else {
-    TJwwEntText& t = AddEntity(*this, kEntText, EntTextN, EntText);
-    FillTempText(t, no);
+    TJwwEntText& t = AddEntity(g, kEntText, g.EntTextN, g.EntText);
+    FillText(t, no);
   }
-  EndTempEntity();
+  EndEntity();
 }
 
-void TJGdata::EndTempEntity() {
+void TJwwLineReader::EndEntity() {
   // Attribute flags and the point number belong to one entity; any entity
   // but a four-number line ends a curve and a dimension.
-  w_Attr = 0;
-  w_IPNo = 0;
-  w_CrvFl = false;
-  w_DimFl = false;
+  g.w_Attr = 0;
+  g.w_IPNo = 0;
+  g.w_CrvFl = false;
+  g.w_DimFl = false;
 }
 
-void TJGdata::ReadEntityLine(Integer row, View f0, Integer a) {
-  (void)f0;
-  (void)a;
-  auto num = [this](Integer k) { return TempNum(TempField(k)); };
-  switch (row) {
-    case 33: {
-      TJwwEntCircle& r = AddEntity(*this, kEntCirc, EntCircN, EntCirc);
-      r.cx = num(1);
-      r.cy = num(2);
-      r.cr = num(3);
-      break;
-    }
-    case 34: {
-      TJwwEntArc& r = AddEntity(*this, kEntArc, EntArcN, EntArc);
-      r.cx = num(1);
-      r.cy = num(2);
-      r.cr = num(3);
-      r.sa = num(4);
-      r.ea = num(5);
-      r.he = num(6);
-      r.ka = num(7);
-      break;
-    }
-    case 36: {
-      TJwwEntPnt& r = AddEntity(*this, kEntPnt, EntPntN, EntPnt);
-      r.att.Col = w_PtCol;
-      r.px = num(1);
-      r.py = num(2);
-      break;
-    }
-    case 37: {
-      TJwwEntMark& r = AddEntity(*this, kEntMark, EntMarkN, EntMark);
-      r.att.Col = w_PtCol;
-      r.px = num(1);
-      r.py = num(2);
-      r.bai = num(3);
-      r.ang = num(4);
-      r.cod = TempInt(TempField(5));
-      break;
-    }
-    case 38: {
-      TJwwEntBlk& r = AddEntity(*this, kEntBlk, EntBlkN, EntBlk);
-      r.px = num(1);
-      r.py = num(2);
-      r.nam.assign(TempField(3));
-      break;
-    }
-    case 39: {
-      TJwwEntSld2& r = AddEntity(*this, kEntSld2, EntSld2N, EntSld2);
-      r.Color = w_SlCol;
-      r.x1 = num(1);
-      r.y1 = num(2);
-      r.x2 = num(3);
-      r.y2 = num(4);
-      break;
-    }
-    case 42:
-    case 43: {
-      TJwwEntSldC& r = row == 42 ? AddEntity(*this, kEntSldC, EntSldCN, EntSldC)
-                                 : AddEntity(*this, kEntSldE, EntSldEN, EntSldE);
-      r.Color = w_SlCol;
-      r.cx = num(1);
-      r.cy = num(2);
-      r.cr = num(3);
-      r.he = num(4);
-      r.ka = num(5);
-      r.sa = num(6);
-      r.da = num(7);
-      r.fl = TempInt(TempField(8));
-      break;
-    }
-    case 44:
-    case 45: {
-      TJwwEntSldD& r = row == 44 ? AddEntity(*this, kEntSldO, EntSldON, EntSldO)
-                                 : AddEntity(*this, kEntSldG, EntSldGN, EntSldG);
-      r.Color = w_SlCol;
-      r.cx = num(1);
-      r.cy = num(2);
-      r.cr = num(3);
-      r.he = num(4);
-      r.ka = num(5);
-      r.sa = num(6);
-      r.da = num(7);
-      r.ri = num(8);
-      break;
-    }
-    case 46: {
-      // A four-number line: a line of the open curve, or the dimension line
-      // that waits for its text. Curve and dimension mode go on after it.
-      TJwwEntLine* l;
-      if (w_DimFl) {
-        l = &EntSunLine;
-        SetEntAttr(l->att);
-        l->CrvNo = 0;
-      } else {
-        l = &AddEntity(*this, kEntLine, EntLineN, EntLine);
-        l->CrvNo = w_CrvFl ? w_CrvNo : 0;
-      }
-      l->x1 = num(0);
-      l->y1 = num(1);
-      l->x2 = num(2);
-      l->y2 = num(3);
-      w_Attr = 0;
-      w_IPNo = 0;
-      return;
-    }
-    default:
-      return;
+void TJwwLineReader::Circle() {
+  TJwwEntCircle& r = AddEntity(g, kEntCirc, g.EntCircN, g.EntCirc);
+  r.cx = Num(1);
+  r.cy = Num(2);
+  r.cr = Num(3);
+  EndEntity();
+}
+
+void TJwwLineReader::Arc() {
+  TJwwEntArc& r = AddEntity(g, kEntArc, g.EntArcN, g.EntArc);
+  r.cx = Num(1);
+  r.cy = Num(2);
+  r.cr = Num(3);
+  r.sa = Num(4);
+  r.ea = Num(5);
+  r.he = Num(6);
+  r.ka = Num(7);
+  EndEntity();
+}
+
+void TJwwLineReader::Point() {
+  TJwwEntPnt& r = AddEntity(g, kEntPnt, g.EntPntN, g.EntPnt);
+  r.att.Col = g.w_PtCol;
+  r.px = Num(1);
+  r.py = Num(2);
+  EndEntity();
+}
+
+void TJwwLineReader::Mark() {
+  TJwwEntMark& r = AddEntity(g, kEntMark, g.EntMarkN, g.EntMark);
+  r.att.Col = g.w_PtCol;
+  r.px = Num(1);
+  r.py = Num(2);
+  r.bai = Num(3);
+  r.ang = Num(4);
+  r.cod = Int(5);
+  EndEntity();
+}
+
+void TJwwLineReader::Block() {
+  TJwwEntBlk& r = AddEntity(g, kEntBlk, g.EntBlkN, g.EntBlk);
+  r.px = Num(1);
+  r.py = Num(2);
+  r.nam.assign(Field(3));
+  EndEntity();
+}
+
+void TJwwLineReader::Solid2() {
+  TJwwEntSld2& r = AddEntity(g, kEntSld2, g.EntSld2N, g.EntSld2);
+  r.Color = g.w_SlCol;
+  r.x1 = Num(1);
+  r.y1 = Num(2);
+  r.x2 = Num(3);
+  r.y2 = Num(4);
+  EndEntity();
+}
+
+// Sector and elliptic solids end with their code, ring solids with their
+// inner radius.
+template <class T>
+void TJwwLineReader::CircularSolid(Integer kind, Integer& count, std::vector<T>& list) {
+  T& r = AddEntity(g, kind, count, list);
+  r.Color = g.w_SlCol;
+  r.cx = Num(1);
+  r.cy = Num(2);
+  r.cr = Num(3);
+  r.he = Num(4);
+  r.ka = Num(5);
+  r.sa = Num(6);
+  r.da = Num(7);
+  if constexpr (std::is_same_v<T, TJwwEntSldC>)
+    r.fl = Int(8);
+  else
+    r.ri = Num(8);
+  EndEntity();
+}
+
+void TJwwLineReader::FourNumbers() {
+  // A four-number line: a line of the open curve, or the dimension line that
+  // waits for its text. Curve and dimension mode go on after it.
+  TJwwEntLine* l;
+  if (g.w_DimFl) {
+    l = &g.EntSunLine;
+    g.SetEntAttr(l->att);
+    l->CrvNo = 0;
+  } else {
+    l = &AddEntity(g, kEntLine, g.EntLineN, g.EntLine);
+    l->CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
   }
-  EndTempEntity();
+  l->x1 = Num(0);
+  l->y1 = Num(1);
+  l->x2 = Num(2);
+  l->y2 = Num(3);
+  g.w_Attr = 0;
+  g.w_IPNo = 0;
 }
 
-void TJGdata::ReadSolidCorners(Integer a) {
-  auto num = [this](Integer k) { return TempNum(TempField(k)); };
-  const Double x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4);
-  const Double x3 = num(5), y3 = num(6), x4 = num(7), y4 = num(8);
-  const bool c12 = SameCorner(x1, y1, x2, y2);
-  const bool c13 = SameCorner(x1, y1, x3, y3);
-  const bool c23 = SameCorner(x2, y2, x3, y3);
+void TJwwLineReader::SolidCorners(Integer a) {
+  const Double x1 = Num(1), y1 = Num(2), x2 = Num(3), y2 = Num(4);
+  const Double x3 = Num(5), y3 = Num(6), x4 = Num(7), y4 = Num(8);
+  const bool c12 = HostCornersMeet(x1, y1, x2, y2);
+  const bool c13 = HostCornersMeet(x1, y1, x3, y3);
+  const bool c23 = HostCornersMeet(x2, y2, x3, y3);
 
   auto two = [&](Double ax, Double ay, Double bx, Double by) {
-    TJwwEntSld2& r = AddEntity(*this, kEntSld2, EntSld2N, EntSld2);
-    r.Color = w_SlCol;
+    TJwwEntSld2& r = AddEntity(g, kEntSld2, g.EntSld2N, g.EntSld2);
+    r.Color = g.w_SlCol;
     r.x1 = ax; r.y1 = ay; r.x2 = bx; r.y2 = by;
   };
   auto three = [&](Double ax, Double ay, Double bx, Double by, Double cx, Double cy) {
-    TJwwEntSld3& r = AddEntity(*this, kEntSld3, EntSld3N, EntSld3);
-    r.Color = w_SlCol;
+    TJwwEntSld3& r = AddEntity(g, kEntSld3, g.EntSld3N, g.EntSld3);
+    r.Color = g.w_SlCol;
     r.x1 = ax; r.y1 = ay; r.x2 = bx; r.y2 = by; r.x3 = cx; r.y3 = cy;
   };
 
+  // A solid whose corners meet is taken as the smaller solid it is.
   if (a == 7) {
     if (c12) two(x1, y1, x3, y3);
     else if (c23) two(x1, y1, x2, y2);
     else three(x1, y1, x2, y2, x3, y3);
   } else {
-    const bool c14 = SameCorner(x1, y1, x4, y4);
-    const bool c24 = SameCorner(x2, y2, x4, y4);
-    const bool c34 = SameCorner(x3, y3, x4, y4);
+    const bool c14 = HostCornersMeet(x1, y1, x4, y4);
+    const bool c24 = HostCornersMeet(x2, y2, x4, y4);
+    const bool c34 = HostCornersMeet(x3, y3, x4, y4);
     if (c12 && c13) two(x1, y1, x4, y4);
     else if (c23 && c24) two(x1, y1, x2, y2);
     else if (c12 && c34) two(x1, y1, x3, y3);
@@ -598,11 +552,11 @@ void TJGdata::ReadSolidCorners(Integer a) {
     else if (c13 || c23) three(x1, y1, x2, y2, x4, y4);
     else if (c12) three(x1, y1, x3, y3, x4, y4);
     else {
-      TJwwEntSld4& r = AddEntity(*this, kEntSld4, EntSld4N, EntSld4);
-      r.Color = w_SlCol;
+      TJwwEntSld4& r = AddEntity(g, kEntSld4, g.EntSld4N, g.EntSld4);
+      r.Color = g.w_SlCol;
       r.x1 = x1; r.y1 = y1; r.x2 = x2; r.y2 = y2;
       r.x3 = x3; r.y3 = y3; r.x4 = x4; r.y4 = y4;
     }
   }
-  EndTempEntity();
+  EndEntity();
 }

@@ -18,6 +18,10 @@ bool IsPairAt(std::u16string_view s, std::size_t i) {
 // Blanks of a line of table text: every character from U+0001 to the space.
 bool IsBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
 
+// What a text shows: anything but spaces, full-width spaces and control
+// characters.
+bool IsVisible(char16_t c) { return c > u' ' && c != u'\u3000'; }
+
 }  // namespace
 
 Integer HalfWidthCount(std::u16string_view s) {
@@ -58,7 +62,7 @@ String RemoveSpaces(const String& s) {
   String out;
   out.reserve(s.size());
   for (char16_t c : s) {
-    if (c != u'\u3000' && c != u' ' && c >= 0x0020) out.push_back(c);
+    if (IsVisible(c)) out.push_back(c);
   }
   return out;
 }
@@ -75,7 +79,7 @@ bool IsNumberMark(char16_t c) {
 
 Boolean HasVisibleChars(std::u16string_view s) {
   for (char16_t c : s) {
-    if (c != u'\u3000' && c != u' ' && c >= 0x0020) return true;
+    if (IsVisible(c)) return true;
   }
   return false;
 }

@@ -41,12 +41,9 @@ struct TJGdataTestAccess {
   void ParseTempLine(const String& line) { g.ParseTempLine(line); }
   Integer MapColNo(Integer col) { return g.MapColNo(col); }
   Integer MapLtpNo(Integer ltp) { return g.MapLtpNo(ltp); }
-  Boolean S_EntPLine(Integer index, Integer pos, Integer& state, Integer lgrp, Integer lay,
-                     Integer col, Integer ltp, Integer wid) {
-    return g.S_EntPLine(index, pos, state, lgrp, lay, col, ltp, wid);
+  using EntOverrides = TJGdata::EntOverrides;
+  void S_EntPLine(Integer index, Boolean continues, Integer& state, const EntOverrides& o) {
+    g.S_EntPLine(index, continues, state, o);
   }
-  void S_EntOne(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
-                Integer a6, Integer a7, Integer a8) {
-    g.S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
-  }
+  void S_EntOne(Integer i, const EntOverrides& o) { g.S_EntOne(i, o); }
 };

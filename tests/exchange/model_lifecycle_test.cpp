@@ -142,7 +142,7 @@ TEST(ExchangeModel, PendingAttributes) {
   EXPECT_EQ(b.IPNo, 1);
 }
 
-// Lists grow in blocks of 1000 records.
+// Lists grow in blocks of 1000 records; the output buffer holds its lines.
 TEST(ExchangeModel, BlockGrowth) {
   TJGdata g;
   for (int k = 0; k < 1000; ++k) {
@@ -152,13 +152,13 @@ TEST(ExchangeModel, BlockGrowth) {
   }
   EXPECT_EQ(g.EntLine.size(), 1000u);
   EXPECT_EQ(g.EntNo.size(), 1000u);
-  EXPECT_EQ(g.t_Mem.size(), 1000u);
+  EXPECT_EQ(g.t_Mem.size(), 1000u);  // the output buffer counts its lines
   g.SetEntNo(kEntLine, g.EntLineN);
   TJGdata::GrowAppend(g.EntLineN, g.EntLine).x1 = 1000;
   g.SendMem(String(u"last"));
   EXPECT_EQ(g.EntLine.size(), 2000u);
   EXPECT_EQ(g.EntNo.size(), 2000u);
-  EXPECT_EQ(g.t_Mem.size(), 2000u);
+  EXPECT_EQ(g.t_Mem.size(), 1001u);
   EXPECT_EQ(g.EntLineN, 1001);
   EXPECT_EQ(g.EntN, 1001);
   EXPECT_EQ(g.EntLine[0].x1, 0.0);
@@ -172,7 +172,7 @@ TEST(ExchangeModel, BlockGrowth) {
   EXPECT_EQ(g.t_MemN, 0);
   EXPECT_EQ(g.t_Mem.capacity(), 0u);
   g.SendMem(u"again");
-  EXPECT_EQ(g.t_Mem.size(), 1000u);
+  EXPECT_EQ(g.t_Mem.size(), 1u);
   EXPECT_EQ(g.t_Mem[0], u"again");
 }
 

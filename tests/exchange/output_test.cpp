@@ -38,6 +38,7 @@ struct EscOff {
 void ReferenceEntAllp(TJGdata& g, Integer a1, Integer a2, Integer a3, Integer a4,
                       Integer a5, Integer a6, Integer a7, Integer a8) {
   TJGdataTestAccess w(g);
+  const TJGdataTestAccess::EntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   auto isLineOf = [&](Integer i, Integer j) {
     return g.EntNo[i].yn == 1 && g.EntLine[g.EntNo[i].no].CrvNo == j;
   };
@@ -54,9 +55,9 @@ void ReferenceEntAllp(TJGdata& g, Integer a1, Integer a2, Integer a3, Integer a4
     if (e.yn == 1 && g.EntLine[e.no].CrvNo >= 1)
       n = std::max(n, g.EntLine[e.no].CrvNo);
     else if (e.yn == 1)
-      w.S_EntPLine(e.no, i, state, a1, a2, a3, a4, a5);
+      w.S_EntPLine(e.no, false, state, o);
     else
-      w.S_EntOne(i, a1, a2, a3, a4, a5, a6, a7, a8);
+      w.S_EntOne(i, o);
   }
   if (!stop && n >= 1) {
     for (Integer j = 1; j <= n; ++j) {
@@ -67,13 +68,9 @@ void ReferenceEntAllp(TJGdata& g, Integer a1, Integer a2, Integer a3, Integer a4
       state = 0;
       for (Integer i = 0; i <= g.EntN - 1; ++i) {
         if (!isLineOf(i, j)) continue;
-        Integer pos = g.EntN + 1;
-        for (Integer k = i + 1; k <= g.EntN - 1; ++k)
-          if (isLineOf(k, j)) {
-            pos = k - 1;
-            break;
-          }
-        w.S_EntPLine(g.EntNo[i].no, pos, state, a1, a2, a3, a4, a5);
+        bool more = false;  // a later line of the same curve
+        for (Integer k = i + 1; k <= g.EntN - 1 && !more; ++k) more = isLineOf(k, j);
+        w.S_EntPLine(g.EntNo[i].no, more, state, o);
       }
     }
   }

@@ -1,0 +1,303 @@
+#include "exchange/LineStore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <ostream>
+#include <utility>
+
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+#include "util/TextDecode.h"
+
+namespace {
+
+// Decodes stored bytes (UTF-8 with lone surrogates as three bytes) back into
+// the UTF-16 text they were made from.
+void DecodeStored(std::string_view bytes, String& out) {
+  // Every byte gives at most one code unit (four bytes give two).
+  const size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* d = out.data() + start;
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = s + bytes.size();
+  while (s < end) {
+    // Plain ASCII, eight bytes at a time.
+    while (end - s >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s, 8);
+      if (word & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) d[k] = s[k];
+      d += 8;
+      s += 8;
+    }
+    if (s == end) break;
+    const unsigned char b = *s;
+    if (b < 0x80) {
+      *d++ = b;
+      ++s;
+    } else if (b < 0xE0) {
+      *d++ = static_cast<char16_t>((b & 0x1F) << 6 | (s[1] & 0x3F));
+      s += 2;
+    } else if (b < 0xF0) {
+      *d++ = static_cast<char16_t>((b & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
+      s += 3;
+    } else {
+      const char32_t c = static_cast<char32_t>(b & 0x07) << 18 | (s[1] & 0x3F) << 12 |
+                         (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
+      *d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      s += 4;
+    }
+  }
+  out.resize(static_cast<size_t>(d - out.data()));
+}
+
+}  // namespace
+
+String TJwwMemLine::str() const {
+  String s;
+  s.reserve(bytes_.size());
+  DecodeStored(bytes_, s);
+  return s;
+}
+
+bool operator==(const TJwwMemLine& a, std::u16string_view b) { return a.str() == b; }
+
+void PrintTo(const TJwwMemLine& line, std::ostream* os) {
+  *os << '"' << Utf16ToUtf8(line.str()) << '"';
+}
+
+TJwwMemLines::~TJwwMemLines() { std::free(data_); }
+
+std::uint64_t TJwwMemLines::EndOf(size_t k) const {
+  std::uint64_t high = 0;
+  while (high < wraps_.size() && wraps_[high] <= k) ++high;
+  return high << 32 | ends_[k];
+}
+
+TJwwMemLine TJwwMemLines::operator[](size_t k) const {
+  if (k >= ends_.size()) return TJwwMemLine();
+  const std::uint64_t begin = k == 0 ? 0 : EndOf(k - 1);
+  const std::uint64_t end = EndOf(k) - 2;  // without the CR LF
+  return TJwwMemLine(std::string_view(data_ + begin, static_cast<size_t>(end - begin)));
+}
+
+void TJwwMemLines::clear() {
+  size_ = 0;
+  ends_.clear();
+  wraps_.clear();
+}
+
+void TJwwMemLines::release() {
+  clear();
+  std::free(data_);
+  data_ = nullptr;
+  cap_ = 0;
+  std::vector<std::uint32_t>().swap(ends_);
+  std::vector<std::uint32_t>().swap(wraps_);
+}
+
+void TJwwMemLines::reserve(size_t lines, size_t bytes) {
+  if (lines > ends_.capacity()) ends_.reserve(lines);
+  if (bytes > cap_) Grow(bytes - size_);
+}
+
+// The buffer grows with realloc: a big block is moved by remapping its pages
+// rather than copied, so growing never holds the text twice.
+void TJwwMemLines::Grow(size_t more) {
+  size_t want = cap_ + cap_ / 2;
+  if (want < size_ + more) want = size_ + more;
+  if (want < 4096) want = 4096;
+  void* p = std::realloc(data_, want);
+  if (!p) {
+    // The line being built is dropped, so a caller that goes on after the
+    // failure never writes the piece of it that got in.
+    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+    throw std::bad_alloc();
+  }
+  data_ = static_cast<char*>(p);
+  cap_ = want;
+}
+
+void TJwwMemLines::Put(std::u16string_view text) {
+  const size_t n = text.size();
+  // Room for the longest form: three bytes per code unit.
+  if (cap_ - size_ < 3 * n) Grow(3 * n);
+  unsigned char* d = reinterpret_cast<unsigned char*>(data_ + size_);
+  const char16_t* s = text.data();
+  const char16_t* const end = s + n;
+  while (s < end) {
+    const char16_t u = *s++;
+    if (u < 0x80) {
+      *d++ = static_cast<unsigned char>(u);
+    } else if (u < 0x800) {
+      *d++ = static_cast<unsigned char>(0xC0 | u >> 6);
+      *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+    } else if (u >= 0xD800 && u <= 0xDBFF && s < end && *s >= 0xDC00 && *s <= 0xDFFF) {
+      const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (*s++ - 0xDC00);
+      *d++ = static_cast<unsigned char>(0xF0 | c >> 18);
+      *d++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+      *d++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      *d++ = static_cast<unsigned char>(0xE0 | u >> 12);
+      *d++ = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
+      *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+    }
+  }
+  size_ = static_cast<size_t>(reinterpret_cast<char*>(d) - data_);
+}
+
+void TJwwMemLines::PutFloat(Double x) {
+  if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
+  size_ = static_cast<size_t>(FloatToChars(data_ + size_, x) - data_);
+}
+
+void TJwwMemLines::PutInt(Integer v) {
+  if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
+  size_ = static_cast<size_t>(IntToChars(data_ + size_, v) - data_);
+}
+
+void TJwwMemLines::EndLine() {
+  const size_t start = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+  Append("\r\n", 2);
+  const std::uint64_t end = size_;
+  try {
+    while (wraps_.size() < (end >> 32))
+      wraps_.push_back(static_cast<std::uint32_t>(ends_.size()));
+    ends_.push_back(static_cast<std::uint32_t>(end));
+  } catch (...) {
+    // Without its end the line is not kept, and neither are its bytes.
+    size_ = start;
+    while (!wraps_.empty() && wraps_.back() == ends_.size()) wraps_.pop_back();
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing the lines out.
+
+namespace {
+
+// Lines go to the file in pieces of about a megabyte, each converted in one call.
+constexpr size_t kWritePieceBytes = 1 << 20;
+
+// Where the first byte outside ASCII stands from `i` on; the size when none.
+size_t NonAsciiFrom(std::string_view s, size_t i) {
+  const size_t n = s.size();
+  while (n - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    i += 8;
+  }
+  while (i < n && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// Cuts the stored bytes of whole lines into pieces and converts each one to
+// the file's encoding. The store holds UTF-8 with every CR LF already, so a
+// UTF-8 file takes the bytes as they are, apart from lone surrogates.
+class PieceMaker {
+ public:
+  PieceMaker(std::string_view all, LineEncoding encoding)
+      : all_(all),
+        utf8_(encoding == LineEncoding::Utf8Bom),
+        bom_(utf8_),
+        keepsAscii_(!utf8_ && platform::AnsiCodePageKeepsAscii()) {}
+
+  bool Next(std::string_view& piece) {
+    if (bom_) {
+      bom_ = false;
+      piece = "\xEF\xBB\xBF";
+      return true;
+    }
+    if (pos_ >= all_.size()) return false;
+    size_t end = pos_ + kWritePieceBytes;
+    if (end >= all_.size()) {
+      end = all_.size();
+    } else {
+      end = all_.find('\n', end);  // every line ends with one
+      end = end == std::string_view::npos ? all_.size() : end + 1;
+    }
+    piece = all_.substr(pos_, end - pos_);
+    pos_ = end;
+    // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
+    // U+FFFD in its place.
+    if (utf8_ && !std::memchr(piece.data(), '\xED', piece.size())) return true;
+    if (!utf8_ && keepsAscii_ && ConvertNonAsciiLines(piece)) return true;
+    units_.clear();
+    DecodeStored(piece, units_);
+    converted_ = utf8_ ? Utf16ToUtf8(units_) : platform::Utf16ToAnsi(units_);
+    piece = converted_;
+    return true;
+  }
+
+ private:
+  // Most lines are plain ASCII, which the ANSI code page holds as it is: those
+  // go to the file as stored, and only the other lines of the piece are
+  // decoded and converted, together in one call. False when the piece must be
+  // converted as a whole.
+  bool ConvertNonAsciiLines(std::string_view& piece) {
+    runs_.clear();
+    units_.clear();
+    size_t lines = 0;
+    for (size_t i = 0; i < piece.size();) {
+      const size_t k = NonAsciiFrom(piece, i);
+      if (k == piece.size()) break;
+      const size_t lf = k == 0 ? std::string_view::npos : piece.rfind('\n', k - 1);
+      const size_t start = lf == std::string_view::npos || lf < i ? i : lf + 1;
+      size_t end = piece.find('\n', k);
+      end = end == std::string_view::npos ? piece.size() : end + 1;
+      ++lines;
+      if (!runs_.empty() && runs_.back().second == start) {
+        runs_.back().second = end;
+      } else {
+        runs_.emplace_back(start, end);
+      }
+      i = end;
+    }
+    if (runs_.empty()) return true;  // the piece goes out as it is
+    for (const auto& [start, end] : runs_) DecodeStored(piece.substr(start, end - start), units_);
+    const std::string ansi = platform::Utf16ToAnsi(units_);
+    // Each converted line ends with its own line feed; should a code page
+    // ever give a line feed of its own, the piece is converted as a whole.
+    if (static_cast<size_t>(std::count(ansi.begin(), ansi.end(), '\n')) != lines) return false;
+    converted_.clear();
+    size_t from = 0, taken = 0;
+    for (const auto& [start, end] : runs_) {
+      converted_.append(piece.substr(from, start - from));
+      // As many converted lines as the run holds.
+      size_t upTo = taken;
+      for (size_t lf = start; (lf = piece.find('\n', lf)) < end; ++lf)
+        upTo = ansi.find('\n', upTo) + 1;
+      converted_.append(ansi, taken, upTo - taken);
+      taken = upTo;
+      from = end;
+    }
+    converted_.append(piece.substr(from));
+    piece = converted_;
+    return true;
+  }
+
+  const std::string_view all_;
+  const bool utf8_;
+  bool bom_;
+  const bool keepsAscii_;
+  size_t pos_ = 0;
+  String units_;
+  std::string converted_;
+  std::vector<std::pair<size_t, size_t>> runs_;  // stretches of non-ASCII lines
+};
+
+}  // namespace
+
+bool TJwwMemLines::WriteTo(LineEncoding encoding, size_t lines,
+                           const std::function<bool(const PieceSource&)>& sink) const {
+  const size_t n = std::min(lines, ends_.size());
+  const std::string_view all(data_, n == 0 ? 0 : static_cast<size_t>(EndOf(n - 1)));
+  PieceMaker maker(all, encoding);
+  return sink([&maker](std::string_view& piece) { return maker.Next(piece); });
+}

@@ -1,0 +1,95 @@
+// The output buffer of command lines: every line the tool sends to the host,
+// kept as bytes from the moment it is put until it is written to the
+// exchange file in the file's encoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/Types.h"
+
+// One command line of the output buffer, as its stored bytes. Compares with
+// and converts to the UTF-16 text it was given.
+class TJwwMemLine {
+ public:
+  TJwwMemLine() = default;
+  explicit TJwwMemLine(std::string_view bytes) : bytes_(bytes) {}
+  String str() const;
+  operator String() const { return str(); }
+  std::string_view bytes() const { return bytes_; }
+  friend bool operator==(const TJwwMemLine& a, std::u16string_view b);
+  friend bool operator==(const TJwwMemLine& a, const TJwwMemLine& b) {
+    return a.bytes_ == b.bytes_;
+  }
+  friend void PrintTo(const TJwwMemLine& line, std::ostream* os);
+
+ private:
+  std::string_view bytes_;
+};
+
+// How the exchange file holds its lines: UTF-8 behind a byte-order mark, or
+// the ANSI code page.
+enum class LineEncoding { Utf8Bom, Ansi };
+
+// The pieces of a file, pulled one after the other: next(piece) sets the next
+// piece and returns false after the last one (the atomic file write takes its
+// content this way).
+using PieceSource = std::function<bool(std::string_view& piece)>;
+
+// The buffer of command lines in one growing piece of text: every line is
+// kept in UTF-8 (lone surrogates as their own three bytes, so any UTF-16 text
+// comes back unchanged) followed by CR LF, with the end of each line in a
+// list of offsets. A line is written straight into the buffer: Put...
+// appends to the open line, EndLine closes it.
+class TJwwMemLines {
+ public:
+  TJwwMemLines() = default;
+  ~TJwwMemLines();
+  TJwwMemLines(const TJwwMemLines&) = delete;
+  TJwwMemLines& operator=(const TJwwMemLines&) = delete;
+
+  // Number of lines written.
+  size_t size() const { return ends_.size(); }
+  size_t capacity() const { return ends_.capacity(); }
+  // Line k; an entry past the written lines is empty.
+  TJwwMemLine operator[](size_t k) const;
+
+  void clear();    // drops the lines, keeps the storage
+  void release();  // drops the lines and gives the storage back
+  void reserve(size_t lines, size_t bytes);
+
+  void Put(std::u16string_view text);
+  void PutAscii(std::string_view text) { Append(text.data(), text.size()); }
+  void PutChar(char c) {
+    if (size_ == cap_) Grow(1);
+    data_[size_++] = c;
+  }
+  void PutFloat(Double x);
+  void PutInt(Integer v);
+  void EndLine();
+
+  // Hands lines 0 .. lines-1 (at most those written) to `sink` as the pieces
+  // of a file in `encoding`; returns what the sink returns. The pieces are
+  // made one at a time, so the converted file never exists in memory whole.
+  bool WriteTo(LineEncoding encoding, size_t lines,
+               const std::function<bool(const PieceSource&)>& sink) const;
+
+ private:
+  // Offset just past line k's CR LF.
+  std::uint64_t EndOf(size_t k) const;
+  void Append(const char* p, size_t n) {
+    if (cap_ - size_ < n) Grow(n);
+    std::char_traits<char>::copy(data_ + size_, p, n);
+    size_ += n;
+  }
+  void Grow(size_t more);
+  char* data_ = nullptr;
+  size_t size_ = 0, cap_ = 0;
+  std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
+  std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB
+};
