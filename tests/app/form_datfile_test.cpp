@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/ScratchDir.h"
 #include "app/DatFile.h"
 #include "platform/Platform.h"
 
@@ -15,30 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    static std::atomic<int> serial{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("q362-dat-" + std::string(info->name()) + "-" + std::to_string(serial++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    platform::testing::FailWritesAfter(-1);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  String Path() const { return (dir_ / "q362.dat").u16string(); }
-  void Put(const std::string& bytes) const {
-    std::ofstream(fs::path(Path()), std::ios::binary) << bytes;
-  }
-  std::string Get() const {
-    std::ifstream in(fs::path(Path()), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path dir_;
+  String Path() const { return ScratchDirTest::Path("q362.dat"); }
+  void Put(const std::string& bytes) const { ScratchDirTest::Put(dir_ / "q362.dat", bytes); }
+  std::string Get() const { return ScratchDirTest::Get(dir_ / "q362.dat"); }
 };
 
 TEST_F(SettingsFile, Reading) {

@@ -16,32 +16,20 @@
 #include "app/Unit1.h"
 #include "platform/Platform.h"
 #include "ui/headless/Headless.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Text.h"
 #include "util/TextDecode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Get(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void Put(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-std::string U8(const String& s) { return Utf16ToUtf8(s); }
-
 // A folder that plays the tool's own folder: q362.exe (not really there),
 // the host's exchange file and the settings file q362.dat.
-class Window : public ::testing::Test {
+class Window : public ScratchDirTest {
  protected:
   void SetUp() override {
-    static std::atomic<int> serial{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("q362-form-" + std::string(info->name()) + "-" + std::to_string(serial++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ScratchDirTest::SetUp();
     host_ = Get(fs::path(Q362_FIXTURES) / "exchange" / "host_realistic.txt");
     ASSERT_FALSE(host_.empty());
     Put(Exchange(), host_);
@@ -50,10 +38,8 @@ class Window : public ::testing::Test {
   }
   void TearDown() override {
     platform::testing::UseRealClipboard();
-    platform::testing::FailWritesAfter(-1);
     ui::headless::SetDialogAnswer(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ScratchDirTest::TearDown();
   }
   fs::path Exe() const { return dir_ / "q362.exe"; }
   fs::path Exchange() const { return dir_ / "JWC_TEMP.TXT"; }
@@ -74,7 +60,6 @@ class Window : public ::testing::Test {
   }
   void Clipboard(const String& text) { platform::testing::SetClipboard(text); }
 
-  fs::path dir_;
   std::string host_;
 };
 
@@ -147,7 +132,7 @@ TEST_F(Window, ShowWithSettingsFile) {
 
 TEST_F(Window, OkRefusedForOneCell) {
   for (const char16_t* clip : {u"", u"alone", u"  \r\n\r\n"}) {
-    SCOPED_TRACE(U8(clip));
+    SCOPED_TRACE(Printable(clip));
     TForm1 f(Exe().u16string());
     f.Show();
     Clipboard(clip);

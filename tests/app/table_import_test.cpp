@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Text.h"
 #include "app/TableImport.h"
 #include "util/TextDecode.h"
 
@@ -31,7 +33,7 @@ std::string Show(const Rows& rows) {
     s += "[";
     for (size_t i = 0; i < row.size(); ++i) {
       if (i) s += '|';
-      s += Utf16ToUtf8(row[i]);
+      s += Printable(row[i]);
     }
     s += "]";
   }
@@ -128,20 +130,11 @@ TEST(TableImport, OutOfRangeCellsAreEmpty) {
 
 // ---- reading rules ----
 
-class TableFile : public ::testing::Test {
+class TableFile : public ScratchDirTest {
  protected:
-  std::filesystem::path dir_;
-  void SetUp() override {
-    std::string name = "q362_table_import_";
-    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   String Write(const std::string& name, const std::string& bytes) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return Utf8ToUtf16(path.string());
+    Put(dir_ / name, bytes);
+    return Path(name);
   }
 };
 

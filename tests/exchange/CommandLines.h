@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/JwwGaibu.h"
-#include "util/TextDecode.h"
+#include "tests/support/Text.h"
 
 using Lines = std::vector<std::string>;
 
@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 inline Lines Written(const TJGdata& g) {
   Lines out;
   for (Integer i = 0; i < g.t_MemN; ++i)
-    out.push_back(Utf16ToUtf8(g.t_Mem[static_cast<size_t>(i)].str()));
+    out.push_back(Printable(g.t_Mem[static_cast<size_t>(i)].str()));
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 #include "tests/exchange/TestAccess.h"
+#include "tests/support/ScratchDir.h"
 #include "util/TextDecode.h"
 
 namespace fs = std::filesystem;
@@ -21,35 +22,18 @@ String Fixture(const char* name) {
   return fs::path(std::string(Q362_FIXTURES) + "exchange/" + name).u16string();
 }
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
 // A fresh directory per test, removed afterwards.
-class ExchangeFile : public ::testing::Test {
+class ExchangeFile : public ScratchDirTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("q362_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ScratchDirTest::SetUp();
     path_ = dir_ / "JWC_TEMP.TXT";
-  }
-  void TearDown() override {
-    platform::testing::FailWritesAfter(-1);
-    fs::remove_all(dir_);
   }
   String Path() const { return path_.u16string(); }
   size_t FilesInDir() const {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
-  fs::path dir_, path_;
+  fs::path path_;
 };
 
 const String kPlan = u"\u5E73\u9762\u56F3";                // 平面図
@@ -179,7 +163,7 @@ TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
   }
   for (bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8);
-    WriteBytes(path_, utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : platform::Utf16ToAnsi(text));
+    Put(path_, utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : platform::Utf16ToAnsi(text));
     TJGdata g;
     g.OpenTempFile(Path());
     TJGdata ref;
@@ -223,11 +207,11 @@ TEST_F(ExchangeFile, LineFeedTakenByAFirstByteJoinsLinesAnywhere) {
 TEST_F(ExchangeFile, EmptyBufferWritesHq) {
   TJGdata g;
   EXPECT_TRUE(g.SaveTempFile(Path()));
-  EXPECT_EQ(ReadBytes(path_), "hq\r\n");
+  EXPECT_EQ(Get(path_), "hq\r\n");
 }
 
 TEST_F(ExchangeFile, LinesAreWrittenUnchangedWithCrLf) {
-  WriteBytes(path_, "an old and longer exchange file\r\n");
+  Put(path_, "an old and longer exchange file\r\n");
   TJGdata g;
   g.SendMem(u"lc2");
   g.SendMem(u"ch 0 0 10 0 \"a\"");
@@ -236,7 +220,7 @@ TEST_F(ExchangeFile, LinesAreWrittenUnchangedWithCrLf) {
   EXPECT_TRUE(g.SaveTempFile(Path()));
   const std::string sjis = platform::Utf16ToAnsi(u"\u8868");
   EXPECT_EQ(sjis, "\x95\x5C");
-  EXPECT_EQ(ReadBytes(path_), "lc2\r\nch 0 0 10 0 \"a\"\r\nch 0 0 10 0 \"" + sjis + "\r\n\r\n");
+  EXPECT_EQ(Get(path_), "lc2\r\nch 0 0 10 0 \"a\"\r\nch 0 0 10 0 \"" + sjis + "\r\n\r\n");
   EXPECT_EQ(FilesInDir(), 1u);
 }
 
@@ -260,14 +244,14 @@ TEST_F(ExchangeFile, WrittenInTheEncodingItCameIn) {
     const String text = u"lgn" + g.LGrpName[1] + u"\r\nch 0 0 10 0 \"\u8868\r\n";
     const std::string expect =
         r.mark ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : platform::Utf16ToAnsi(text);
-    EXPECT_EQ(ReadBytes(path_), expect);
+    EXPECT_EQ(Get(path_), expect);
   }
   // A UTF-8 file without a mark comes back byte for byte in the ANSI code page.
   TJGdata g;
   g.OpenTempFile(Fixture("small_utf8_nobom.txt"));
   g.SendMem(u"lgn" + g.LGrpName[1]);
   g.SaveTempFile(Path());
-  EXPECT_EQ(ReadBytes(path_), "lgn" + Utf16ToUtf8(kPlan) + "\r\n");
+  EXPECT_EQ(Get(path_), "lgn" + Utf16ToUtf8(kPlan) + "\r\n");
 }
 
 // Plain ASCII lines go out as stored and the others converted: the file is
@@ -295,7 +279,7 @@ TEST_F(ExchangeFile, MixedLinesInTheAnsiCodePage) {
     ASSERT_TRUE(platform::SetAnsiCodePage(codePage));
 #endif
     ASSERT_TRUE(g.SaveTempFile(Path()));
-    EXPECT_TRUE(ReadBytes(path_) == platform::Utf16ToAnsi(text));
+    EXPECT_TRUE(Get(path_) == platform::Utf16ToAnsi(text));
   }
 #ifndef _WIN32
   ASSERT_TRUE(platform::SetAnsiCodePage("CP932"));
@@ -305,7 +289,7 @@ TEST_F(ExchangeFile, MixedLinesInTheAnsiCodePage) {
 TEST_F(ExchangeFile, FailedWriteLeavesNoExchangeFile) {
   for (std::int64_t after : {0, 3, 100}) {
     SCOPED_TRACE(after);
-    WriteBytes(path_, "host content\r\n");
+    Put(path_, "host content\r\n");
     TJGdata g;
     for (int k = 0; k < 50; ++k) g.SendMem(u"0 0 100 100");
     platform::testing::FailWritesAfter(after);

@@ -10,6 +10,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
+#include "tests/support/ScratchDir.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
@@ -39,11 +40,6 @@ String Joined(const std::vector<String>& lines) {
   return all;
 }
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(OutputBuffer, KeepsEveryLineExactly) {
   TJGdata g;
   const std::vector<String> lines = OddLines();
@@ -63,19 +59,9 @@ TEST(OutputBuffer, KeepsEveryLineExactly) {
                                              FloatToText(1.0 / 3));
 }
 
-class OutputBufferFile : public ::testing::Test {
+class OutputBufferFile : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    // One directory per test: ctest runs the tests of this file side by side.
-    dir_ = fs::temp_directory_path() /
-           ("q362_mem_lines_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  String Path() const { return (dir_ / "JWC_TEMP.TXT").u16string(); }
-  fs::path dir_;
+  String Path() const { return ScratchDirTest::Path("JWC_TEMP.TXT"); }
 };
 
 // Both encodings, a few lines and enough lines to be written in many pieces.
@@ -95,7 +81,7 @@ TEST_F(OutputBufferFile, WritesTheBytesOfTheWholeText) {
       const String all = Joined(use);
       const std::string want =
           utf8 ? "\xEF\xBB\xBF" + Utf16ToUtf8(all) : platform::Utf16ToAnsi(all);
-      EXPECT_TRUE(ReadBytes(dir_ / "JWC_TEMP.TXT") == want) << utf8 << " " << use.size();
+      EXPECT_TRUE(Get(dir_ / "JWC_TEMP.TXT") == want) << utf8 << " " << use.size();
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Text.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
@@ -15,15 +16,9 @@
 
 namespace {
 
-std::string Narrow(const String& s) {
-  std::string out;
-  for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
 std::vector<std::string> Lines(const TJGdata& g) {
   std::vector<std::string> out;
-  for (Integer i = 0; i < g.t_MemN; ++i) out.push_back(Narrow(g.t_Mem[i].str()));
+  for (Integer i = 0; i < g.t_MemN; ++i) out.push_back(Printable(g.t_Mem[i].str()));
   return out;
 }
 
@@ -231,7 +226,7 @@ TEST(EntAll, OverridesReachTheKindsThatUseThem) {
   g.A_SolidD(0, 0, 1, 1, 0, 0, 0, 0);
   g.S_EntAll(-1, -1, 5, 9, 12, 3, 4, 0);
   EXPECT_EQ(Lines(g), (V{"lg0", "ly0", "lc5", "lt9", "lw12", "cn0 3 3 0 3", "cc4",
-                         "cn\"$<\?\? \?\?\?\?>", "msg", "0 0 3 4", "cs 0 0 10 0 \"d",  //
+                         "cn\"$<ＭＳ ゴシック>", "msg", "0 0 3 4", "cs 0 0 10 0 \"d",  //
                          "pn5", "pt 1 1 2 45 3",                                  //
                          "sl 0 0 1 0 0 1",                                        //
                          "se 0 0 1 1 0 0 0 0"}));

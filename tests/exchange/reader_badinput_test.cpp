@@ -9,28 +9,19 @@
 
 #include "exchange/JwwGaibu.h"
 #include "tests/exchange/TestAccess.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class BadExchangeFile : public ::testing::Test {
+class BadExchangeFile : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    path_ = fs::temp_directory_path() /
-            ("q362_bad_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
-  }
-  void TearDown() override { fs::remove(path_); }
   // Writes the bytes as the exchange file and reads it into g.
   void Read(TJGdata& g, const std::string& bytes) {
-    {
-      std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    g.OpenTempFile(path_.u16string());
+    Put(dir_ / "JWC_TEMP.TXT", bytes);
+    g.OpenTempFile(Path("JWC_TEMP.TXT"));
   }
-  fs::path path_;
 };
 
 std::string Utf16Le(const std::u16string& s) {

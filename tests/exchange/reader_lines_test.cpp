@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/support/Text.h"
 #include "exchange/JwwGaibu.h"
 #include "tests/exchange/TestAccess.h"
 
@@ -14,12 +15,6 @@ namespace {
 void Read(TJGdata& g, std::initializer_list<const char16_t*> lines) {
   TJGdataTestAccess acc(g);
   for (const char16_t* l : lines) acc.ParseTempLine(l);
-}
-
-std::string Utf8(const String& s) {
-  std::string out;
-  for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
 }
 
 struct Case {
@@ -467,7 +462,7 @@ TEST(ReaderLines, SolidCornerReduction) {
       {u"sl 0 0 1e-9 0 5 5", 10, {0, 0, 1e-9, 0, 5, 5}},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(Utf8(r.line));
+    SCOPED_TRACE(Printable(r.line));
     TJGdata g;
     TJGdataTestAccess(g).ParseTempLine(u"lc10 255");
     TJGdataTestAccess(g).ParseTempLine(r.line);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "tests/platform/TextDump.h"
+#include "tests/support/Text.h"
 #include "util/TextDecode.h"
 
 namespace {

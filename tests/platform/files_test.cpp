@@ -10,42 +10,20 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/support/ScratchDir.h"
 #include "util/TextDecode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory per test, removed afterwards.
-class ScratchDir : public ::testing::Test {
+class ScratchDir : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    static std::atomic<int> serial{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("q362-platform-" + std::string(info->name()) + "-" + std::to_string(serial++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    platform::testing::FailWritesAfter(-1);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  String Path(const fs::path& name) const { return (dir_ / name).u16string(); }
-  static void Put(const String& path, const std::string& bytes) {
-    std::ofstream(fs::path(path), std::ios::binary) << bytes;
-  }
-  static std::string Get(const String& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     return names;
   }
-  fs::path dir_;
 };
 
 using AtomicWrite = ScratchDir;

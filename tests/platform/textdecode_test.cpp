@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/TextDump.h"
+#include "tests/support/Text.h"
 #include "util/TextDecode.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/ScratchDir.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
@@ -12,22 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileHelpers : public ::testing::Test {
+class FileHelpers : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("q362_util_") + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  String Name(const char* leaf) const { return (dir_ / leaf).u16string(); }
-  void Create(const char* leaf) const { std::ofstream(dir_ / leaf) << "1.5,2\n"; }
-
-  fs::path dir_;
+  String Name(const char* leaf) const { return Path(leaf); }
+  void Create(const char* leaf) const { Put(dir_ / leaf, "1.5,2\n"); }
 };
 
 TEST_F(FileHelpers, FileExistsSafe) {

@@ -13,11 +13,11 @@
 #include <random>
 #include <string>
 
+#include "tests/support/Text.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-std::string Narrow(const String& s) { return std::string(s.begin(), s.end()); }
 
 std::string Show(Double x) {
   char buf[40];
@@ -80,7 +80,7 @@ std::string ReferenceText(Double x) {
 
 // Reference reading: the C library parses the text (the "C" locale is active).
 Double ReferenceParse(const String& text, bool& whole) {
-  const std::string s = Narrow(text);
+  const std::string s = Printable(text);
   char* end = nullptr;
   const Double v = std::strtod(s.c_str(), &end);
   whole = end == s.c_str() + s.size();
@@ -179,16 +179,16 @@ TEST(NumberText, WrittenThenReadGivesTheValueTo15Digits) {
     const Double x = sampler.Next();
     const String text = FloatToText(x);
     const Double back = StrToFloatSafe(text);
-    ASSERT_EQ(Narrow(text), ReferenceText(x)) << "x " << Show(x);
+    ASSERT_EQ(Printable(text), ReferenceText(x)) << "x " << Show(x);
 
     // The text is a number any reader of the file takes as a whole, and our
     // reader agrees with the C library's to the last place (extended
     // precision may round once more).
     bool whole = false;
     const Double parsed = ReferenceParse(text, whole);
-    ASSERT_TRUE(whole) << "x " << Show(x) << " text " << Narrow(text);
-    ASSERT_LE(UlpDistance(back, parsed), 1u) << "x " << Show(x) << " text " << Narrow(text);
-    ASSERT_EQ(std::signbit(back), std::signbit(x) && x != 0) << "text " << Narrow(text);
+    ASSERT_TRUE(whole) << "x " << Show(x) << " text " << Printable(text);
+    ASSERT_LE(UlpDistance(back, parsed), 1u) << "x " << Show(x) << " text " << Printable(text);
+    ASSERT_EQ(std::signbit(back), std::signbit(x) && x != 0) << "text " << Printable(text);
 
     // The value read back shows the same 15 digits as the value written:
     // the 15 correctly rounded digits, or, when the 18 digits end in
@@ -200,7 +200,7 @@ TEST(NumberText, WrittenThenReadGivesTheValueTo15Digits) {
         const Decimal d18 = Reference(x, 18);
         ASSERT_EQ(d18.digits.substr(15), "500")
             << "x " << Reference(x, 20).digits << "e" << Reference(x, 20).exponent
-            << " written " << Narrow(text);
+            << " written " << Printable(text);
         ++roundedFrom18Digits;
       }
     }
@@ -273,7 +273,7 @@ TEST_F(CommaLocale, NumbersKeepTheFullStop) {
   for (int i = 0; i < 20000; ++i) {
     const Double x = sampler.Next();
     const String text = FloatToText(x);
-    ASSERT_EQ(text.find(u','), String::npos) << Narrow(text);
+    ASSERT_EQ(text.find(u','), String::npos) << Printable(text);
     ASSERT_EQ(FloatToText(StrToFloatSafe(text)), text);
   }
   EXPECT_EQ(StrToFloatSafe(u"1.5"), 1.5);

@@ -1,11 +1,15 @@
-// Readable forms of bytes and code units for failure messages.
+// Readable forms of texts, bytes and code units for failure messages.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "util/TextDecode.h"
 #include "util/Types.h"
+
+// A text as UTF-8, lone surrogates shown as U+FFFD.
+inline std::string Printable(const String& text) { return Utf16ToUtf8(text); }
 
 inline std::string Hex(std::string_view bytes) {
   std::string out;
