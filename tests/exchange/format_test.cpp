@@ -72,7 +72,9 @@ TEST(Format, SolidCorners) {
   for (const Case& c : cases) {
     const SolidCorners r = ReduceSolidCorners(c.x, c.y);
     EXPECT_EQ(r.count, c.count);
-    if (c.count == 3) EXPECT_EQ(r.keep, c.keep);
+    if (c.count == 3) {
+      EXPECT_EQ(r.keep, c.keep);
+    }
   }
 }
 
