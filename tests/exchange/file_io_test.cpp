@@ -193,7 +193,7 @@ TEST_F(ExchangeFile, LineFeedTakenByAFirstByteJoinsLinesAnywhere) {
     }
     bytes += line;
   }
-  WriteBytes(path_, bytes);
+  Put(path_, bytes);
   TJGdata g;
   g.OpenTempFile(Path());
   TJGdata ref;

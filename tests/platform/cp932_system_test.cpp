@@ -11,7 +11,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/Platform.h"
-#include "tests/platform/TextDump.h"
+#include "tests/support/Text.h"
 
 namespace {
 
