@@ -13,6 +13,8 @@
 #include "app/TableImport.h"
 #include "app/TableLayout.h"
 #include "exchange/JwwGaibu.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Text.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
@@ -37,22 +39,13 @@ struct Layout {
 
 std::string Show(const String& s) {
   std::string out = "'";
-  out += Utf16ToUtf8(s);
+  out += Printable(s);
   out += '\'';
   return out;
 }
 
-class RoundTrip : public ::testing::Test {
+class RoundTrip : public ScratchDirTest {
  protected:
-  fs::path dir_;
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("q362_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-            std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Draws `grid` as the window does on OK, through the exchange file, and
   // finds it again; checks every cell.
