@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 struct TDatSettings {
   Integer left = 50;  // window position on the screen, pixels

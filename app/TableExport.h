@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/TableFind.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 enum class TableTextFormat { Csv, Tsv };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 // One table found in the drawing. Cell (c, r) lies between the column borders
 // ColX[c], ColX[c + 1] and the row borders RowY[r], RowY[r + 1].

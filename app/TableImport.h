@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 // Longest line kept from a table file or the clipboard; longer lines are cut.
 constexpr size_t kTableMaxLineLength = 4096;

@@ -7,7 +7,7 @@
 
 #include "app/TableImport.h"
 #include "exchange/JwwGaibu.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 // The four margins of every cell, in paper millimetres, as typed.
 struct TableMargins {

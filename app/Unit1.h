@@ -8,7 +8,7 @@
 #include "app/TableImport.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/Components.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 class TForm1 : public ui::TForm {
  public:

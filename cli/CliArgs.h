@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 namespace cli {
 

@@ -3,7 +3,7 @@
 // so that lengths such as 5 or 2.3 read back as the host would write them.
 #pragma once
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 // The length of (lx1, ly1)-(lx2, ly2) on the 1e-10 grid, as a Double.
 Double DimLength(Double lx1, Double ly1, Double lx2, Double ly2);

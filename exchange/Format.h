@@ -11,7 +11,7 @@
 
 #include "exchange/JwwRecords.h"
 #include "util/MyFunc.h"  // HasVisibleChars: whether a text shows anything
-#include "util/Types.h"
+#include "base/Types.h"
 
 // --- Text kind codes ---
 

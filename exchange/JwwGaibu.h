@@ -11,7 +11,7 @@
 
 #include "exchange/JwwRecords.h"
 #include "exchange/LineStore.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 struct TJGdataTestAccess;  // lets tests look at the working attribute set
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/Utf.h"
 #include "exchange/Format.h"
 #include "util/MyFunc.h"
 
@@ -35,11 +36,7 @@ Integer HexDigit(View f0, size_t at) {
 // One character from position `at`: a surrogate pair counts as one.
 View OneChar(View f0, size_t at) {
   if (f0.size() <= at) return View();
-  size_t n = 1;
-  if (f0[at] >= 0xD800 && f0[at] <= 0xDBFF && at + 1 < f0.size() && f0[at + 1] >= 0xDC00 &&
-      f0[at + 1] <= 0xDFFF)
-    n = 2;
-  return f0.substr(at, n);
+  return f0.substr(at, IsSurrogatePairAt(f0, at) ? 2 : 1);
 }
 
 Double NumOf(View s) { return s.empty() ? 0.0 : StrToFloatSafe(s); }

@@ -3,7 +3,7 @@
 // codes of the order list.
 #pragma once
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 struct TJwwIndPoint {
   Boolean flg = false;

@@ -7,51 +7,17 @@
 #include <ostream>
 #include <utility>
 
+#include "base/Utf.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
 namespace {
 
-// Decodes stored bytes (UTF-8 with lone surrogates as three bytes) back into
-// the UTF-16 text they were made from.
+// Stored bytes are UTF-8 with lone surrogates as their own three bytes, so
+// they decode back into exactly the text that was put.
 void DecodeStored(std::string_view bytes, String& out) {
-  // Every byte gives at most one code unit (four bytes give two).
-  const size_t start = out.size();
-  out.resize(start + bytes.size());
-  char16_t* d = out.data() + start;
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = s + bytes.size();
-  while (s < end) {
-    // Plain ASCII, eight bytes at a time.
-    while (end - s >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, s, 8);
-      if (word & 0x8080808080808080ull) break;
-      for (int k = 0; k < 8; ++k) d[k] = s[k];
-      d += 8;
-      s += 8;
-    }
-    if (s == end) break;
-    const unsigned char b = *s;
-    if (b < 0x80) {
-      *d++ = b;
-      ++s;
-    } else if (b < 0xE0) {
-      *d++ = static_cast<char16_t>((b & 0x1F) << 6 | (s[1] & 0x3F));
-      s += 2;
-    } else if (b < 0xF0) {
-      *d++ = static_cast<char16_t>((b & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
-      s += 3;
-    } else {
-      const char32_t c = static_cast<char32_t>(b & 0x07) << 18 | (s[1] & 0x3F) << 12 |
-                         (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
-      *d++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *d++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-      s += 4;
-    }
-  }
-  out.resize(static_cast<size_t>(d - out.data()));
+  AppendUtf16(bytes, out, LoneSurrogates::Keep);
 }
 
 }  // namespace
@@ -122,32 +88,9 @@ void TJwwMemLines::Grow(size_t more) {
 }
 
 void TJwwMemLines::Put(std::u16string_view text) {
-  const size_t n = text.size();
-  // Room for the longest form: three bytes per code unit.
-  if (cap_ - size_ < 3 * n) Grow(3 * n);
-  unsigned char* d = reinterpret_cast<unsigned char*>(data_ + size_);
-  const char16_t* s = text.data();
-  const char16_t* const end = s + n;
-  while (s < end) {
-    const char16_t u = *s++;
-    if (u < 0x80) {
-      *d++ = static_cast<unsigned char>(u);
-    } else if (u < 0x800) {
-      *d++ = static_cast<unsigned char>(0xC0 | u >> 6);
-      *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-    } else if (u >= 0xD800 && u <= 0xDBFF && s < end && *s >= 0xDC00 && *s <= 0xDFFF) {
-      const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (*s++ - 0xDC00);
-      *d++ = static_cast<unsigned char>(0xF0 | c >> 18);
-      *d++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else {
-      *d++ = static_cast<unsigned char>(0xE0 | u >> 12);
-      *d++ = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-    }
-  }
-  size_ = static_cast<size_t>(reinterpret_cast<char*>(d) - data_);
+  const size_t most = kUtf8BytesPerUnit * text.size();
+  if (cap_ - size_ < most) Grow(most);
+  size_ = static_cast<size_t>(EncodeUtf8(text, data_ + size_, LoneSurrogates::Keep) - data_);
 }
 
 void TJwwMemLines::PutFloat(Double x) {

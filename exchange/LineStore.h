@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 // One command line of the output buffer, as its stored bytes. Compares with
 // and converts to the UTF-16 text it was given.

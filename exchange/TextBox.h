@@ -3,7 +3,7 @@
 #pragma once
 
 #include "exchange/JwwGaibu.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 // The drawn box of a text: it starts at (x, y), the left end of the baseline,
 // runs `length` along the unit direction (ux, uy) and `height` across it, to

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 namespace platform::cp932 {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 namespace platform::detail {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 namespace ui {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/Utf.h"
 #include "platform/Platform.h"
 
 Integer StrLen(const String& s) { return static_cast<Integer>(s.size()); }
@@ -49,8 +50,8 @@ Boolean IsHankaku(const String& ch) {
 Integer SurrogateKind(const String& ch) {
   if (ch.empty()) return 0;
   const char16_t u = ch[0];
-  if (u >= 0xD800 && u <= 0xDBFF) return 1;
-  if (u >= 0xDC00 && u <= 0xDFFF) return 2;
+  if (IsHighSurrogate(u)) return 1;
+  if (IsLowSurrogate(u)) return 2;
   return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 // --- Conversions and character classes ---
 Integer StrToIntSafe(std::u16string_view s);

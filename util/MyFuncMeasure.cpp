@@ -5,15 +5,13 @@
 
 #include "util/MyFunc.h"
 
+#include "base/Utf.h"
+
 namespace {
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // A high surrogate followed by a low one is one full-width character.
-bool IsPairAt(std::u16string_view s, std::size_t i) {
-  return IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1]);
-}
+bool IsPairAt(std::u16string_view s, std::size_t i) { return IsSurrogatePairAt(s, i); }
 
 // Blanks of a line of table text: every character from U+0001 to the space.
 bool IsBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Types.h"
+#include "base/Utf.h"
 #include "util/FindUnits.h"
-#include "util/Types.h"
 
 enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
 
@@ -17,8 +18,8 @@ enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
 // dropped.
 String DecodeByBom(std::string_view bytes, TextEncoding* encoding = nullptr);
 
-String Utf8ToUtf16(std::string_view bytes);   // invalid sequences become U+FFFD
-std::string Utf16ToUtf8(const String& text);  // lone surrogates become U+FFFD
+// Utf8ToUtf16 and Utf16ToUtf8 come from base/Utf.h: by default invalid UTF-8
+// and lone surrogates become U+FFFD.
 
 // Splits text into lines: CR LF, lone CR and lone LF end a line; a NUL ends
 // the text; a break at the very end gives no empty last line. Lines longer

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/Utf.h"
 #include "platform/Cp932.h"
 #include "platform/Platform.h"
 
@@ -99,9 +100,6 @@ struct Output {
   size_t pos;
 };
 
-inline bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-inline bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // Appends the text of `s` to `out`. With `carry`, a character cut off at the
 // end is kept there instead of replaced.
 void DecodeWithIconv(const CodePage& cp, const unsigned char* s, size_t n, String& text,
@@ -190,7 +188,7 @@ void EncodeWithIconv(const CodePage& cp, const char16_t* s, size_t n, std::strin
       // the code page's default character; a surrogate pair is one character.
       const char16_t* unit = reinterpret_cast<const char16_t*>(in);
       const size_t skip =
-          IsHigh(unit[0]) && inLeft >= 2 * sizeof(char16_t) && IsLow(unit[1]) ? 2 : 1;
+          IsHighSurrogate(unit[0]) && inLeft >= 2 * sizeof(char16_t) && IsLowSurrogate(unit[1]) ? 2 : 1;
       out.Ensure(1);
       out.text[out.pos++] = '?';
       in += skip * sizeof(char16_t);

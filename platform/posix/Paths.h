@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 namespace platform::posix {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Utf.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ void Convert(std::string_view bytes, String& out) {
 size_t WidePieceEnd(const String& text, size_t from) {
   if (text.size() - from <= kPiece) return text.size();
   size_t end = from + kPiece;
-  if (text[end] >= 0xDC00 && text[end] <= 0xDFFF) --end;  // keep a surrogate pair whole
+  if (IsLowSurrogate(text[end])) --end;  // keep a surrogate pair whole
   return end;
 }
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 namespace platform::win32 {
 

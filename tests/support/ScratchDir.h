@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "platform/Platform.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 #ifdef _WIN32
 #include <process.h>

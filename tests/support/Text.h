@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "util/TextDecode.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 // A text as UTF-8, lone surrogates shown as U+FFFD.
 inline std::string Printable(const String& text) { return Utf16ToUtf8(text); }

@@ -1,4 +1,4 @@
-// Basic value types shared by every layer: texts are UTF-16 code units so that
+// The value types shared by every layer: texts are UTF-16 code units so that
 // every index, length and surrogate rule is literal.
 #pragma once
 
