@@ -1,8 +1,6 @@
 #include "app/TableImport.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <string>
 
 #include "platform/Platform.h"
@@ -90,9 +88,8 @@ namespace {
 TableFileStatus ReadAndDecode(const String& path, String& text) {
   // Refuse an oversized file before reading it; the size read afterwards is
   // checked again in case the file grew meanwhile.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(std::filesystem::path(path), ec);
-  if (!ec && size > kTableMaxFileBytes) return TableFileStatus::TooLarge;
+  const auto size = platform::FileSize(path);
+  if (size && *size > kTableMaxFileBytes) return TableFileStatus::TooLarge;
   std::string bytes;
   if (!platform::ReadWholeFile(path, bytes)) return TableFileStatus::Unreadable;
   if (bytes.size() > kTableMaxFileBytes) return TableFileStatus::TooLarge;

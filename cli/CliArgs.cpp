@@ -88,11 +88,9 @@ std::optional<String> PathFromArg(const std::string& arg) {
 bool ApplyAnsiCodePage(const std::string& cmd, const ParsedArgs& args) {
   if (!args.Has("--ansi-codepage")) return true;
   const std::string name = args.Value("--ansi-codepage");
-#ifdef _WIN32
   // Windows always uses the system's code page; the option is accepted so
   // that the same command line works everywhere.
-  return true;
-#endif
+  if (!platform::AnsiCodePageIsSetting()) return true;
   if (platform::SetAnsiCodePage(name)) return true;
   UsageError(cmd, "unknown code page '" + name + "'");
   return false;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Types.h"
+#include "base/Types.h"
 
 // <windows.h> makes DeleteFile a macro for DeleteFileW; without this a file
 // that sees both headers would declare and call a different function.
@@ -34,6 +34,8 @@ bool WriteFileAtomic(const String& path,
                      const std::function<bool(std::string_view& piece)>& next);
 
 bool FileExists(const String& path);   // a file (not a directory) exists
+// Size of a file in bytes; nullopt when it cannot be found out.
+std::optional<std::uint64_t> FileSize(const String& path);
 bool DeleteFile(const String& path);   // false when the file could not be deleted
 
 // Full path of the running executable.
@@ -87,6 +89,10 @@ bool WriteStandardOutput(std::string_view bytes);
 // message box on Windows (with the error icon when `failure`), standard
 // error elsewhere.
 void ShowMessageBox(const String& caption, const String& text, bool failure);
+
+// Whether the ANSI code page is a setting of this program; false on Windows,
+// which always uses the system's.
+bool AnsiCodePageIsSetting();
 
 // Whether the Esc key is held down at this moment.
 bool EscKeyDown();

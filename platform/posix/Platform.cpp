@@ -1,4 +1,5 @@
 // Process, keyboard and clipboard: what a system without a desktop offers.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -66,5 +67,14 @@ void ShowMessageBox(const String& caption, const String& text, bool failure) {
   posix::ToNativePath(text, t);
   std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
 }
+
+std::optional<std::uint64_t> FileSize(const String& path) {
+  std::string native;
+  struct stat st;
+  if (!posix::ToNativePath(path, native) || ::stat(native.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool AnsiCodePageIsSetting() { return true; }
 
 }  // namespace platform

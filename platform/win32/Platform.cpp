@@ -110,4 +110,14 @@ void ShowMessageBox(const String& caption, const String& text, bool failure) {
                 MB_OK | MB_SETFOREGROUND | (failure ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
+std::optional<std::uint64_t> FileSize(const String& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!win32::UsablePath(path) ||
+      !::GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  return static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+bool AnsiCodePageIsSetting() { return false; }
+
 }  // namespace platform

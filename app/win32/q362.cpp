@@ -3,12 +3,11 @@
 #include "app/Unit1.h"
 #include "ui/Components.h"
 
-#ifdef _WIN32
+// The program is built for Windows only (see app/form.cmake): one window, no
+// console, so the entry point is wWinMain.
 #include <windows.h>
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-#else
-int main() {
-#endif
   ui::TApplication application;
   application.Initialize();
   application.SetMainFormOnTaskBar(true);
