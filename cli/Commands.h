@@ -9,3 +9,7 @@ int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines);
 int CmdDraw(const std::vector<std::string>& args);
 int CmdPreview(const std::vector<std::string>& args);
 int CmdExtract(const std::vector<std::string>& args);
+
+// The whole command line of q362cli: runs the subcommand it names and
+// returns the program's exit code.
+int RunQ362Cli(int argc, char** argv);
