@@ -1,5 +1,6 @@
 #include "app/DatFile.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Platform.h"
@@ -22,7 +23,10 @@ TDatSettings ReadDatFile(const String& path) {
   TDatSettings s;
   if (!platform::FileExists(path)) return s;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) return s;
+  // Eight short lines: anything much larger is not a settings file of ours
+  // (a device, a file put there by mistake) and gives the defaults.
+  constexpr std::uint64_t kDatMaxFileBytes = 1 << 20;
+  if (!platform::ReadWholeFile(path, bytes, kDatMaxFileBytes)) return s;
   ApplyDatLines(SplitTextLines(DecodeByBom(bytes)), s);
   return s;
 }

@@ -85,14 +85,17 @@ void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid) {
 // ---- reading ----
 
 namespace {
-TableFileStatus ReadAndDecode(const String& path, String& text) {
-  // Refuse an oversized file before reading it; the size read afterwards is
-  // checked again in case the file grew meanwhile.
-  const auto size = platform::FileSize(path);
-  if (size && *size > kTableMaxFileBytes) return TableFileStatus::TooLarge;
+TableFileStatus ReadAndDecode(const String& path, String& text,
+                              platform::FileError* error = nullptr) {
+  // The limit holds while reading, so a device or a growing file that never
+  // ends is refused as soon as it passes the limit.
+  platform::FileError local;
+  platform::FileError& err = error ? *error : local;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) return TableFileStatus::Unreadable;
-  if (bytes.size() > kTableMaxFileBytes) return TableFileStatus::TooLarge;
+  if (!platform::ReadWholeFile(path, bytes, kTableMaxFileBytes, &err)) {
+    return err.kind == platform::FileError::Kind::TooLarge ? TableFileStatus::TooLarge
+                                                           : TableFileStatus::Unreadable;
+  }
   text = DecodeByBom(bytes);
   return TableFileStatus::Ok;
 }
@@ -119,9 +122,9 @@ bool LoadTableText(const String& text, TableGrid& grid) {
   return true;
 }
 
-TableFileStatus LoadTableFile(const String& path, TableGrid& grid) {
+TableFileStatus LoadTableFile(const String& path, TableGrid& grid, platform::FileError* error) {
   String text;
-  const TableFileStatus status = ReadAndDecode(path, text);
+  const TableFileStatus status = ReadAndDecode(path, text, error);
   if (status != TableFileStatus::Ok) {
     grid.Clear();
     return status;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "platform/Platform.h"
 
 // Longest line kept from a table file or the clipboard; longer lines are cut.
 constexpr size_t kTableMaxLineLength = 4096;
@@ -87,7 +88,9 @@ enum class TableFileStatus { Ok, Unreadable, TooLarge };
 
 // Reads a table file straight into the grid without keeping its lines. When
 // the file cannot be read or is too large the grid is the single empty cell.
-TableFileStatus LoadTableFile(const String& path, TableGrid& grid);
+// `error` (when given) says why a file could not be read.
+TableFileStatus LoadTableFile(const String& path, TableGrid& grid,
+                              platform::FileError* error = nullptr);
 // Fills the grid from clipboard-style text (the same rules as above); false,
 // with the single empty cell, when the text is too large.
 bool LoadTableText(const String& text, TableGrid& grid);

@@ -7,6 +7,7 @@
 #include "app/TableLayout.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
+#include "util/TextDecode.h"
 
 TForm1* Form1 = nullptr;
 String ExeDir;
@@ -173,9 +174,7 @@ void TForm1::FormShow(ui::TObject*) {
   OpenDatFile();
   LabelM.SetCaption(String());
   OKflag = false;
-  JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
-  JG->S_Init();
+  ReadExchangeFile();
   Edit1.SetText(TeFile);
   Edit2.SetText(FloatToText(mg1));
   Edit3.SetText(FloatToText(mg2));
@@ -201,8 +200,31 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
   SaveDatFile();
 }
 
+bool TForm1::ReadExchangeFile() {
+  JG = std::make_unique<TJGdata>();
+  platform::FileError error;
+  const bool read = JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT", &error);
+  exchangeReadError_.clear();
+  if (!read && error.kind != platform::FileError::Kind::NotFound) {
+    // Drawing over a file we could not read would lose every entity the host
+    // passed: remember why, and keep the file out of reach of OK.
+    exchangeReadError_ = Utf8ToUtf16(error.Text());
+    if (exchangeReadError_.empty()) exchangeReadError_ = u"?";
+  }
+  JG->S_Init();
+  return exchangeReadError_.empty();
+}
+
 void TForm1::Button1Click(ui::TObject*) {
   if (StringGrid1.RowCount() == 1 && StringGrid1.ColCount() == 1) return;
+  // The host's file could not be read at show; another program may have let
+  // go of it since. If it still cannot be read, OK draws nothing and says so.
+  if (!exchangeReadError_.empty() && !ReadExchangeFile()) {
+    LabelM.SetCaption(u"JWC_TEMP.TXT を読めないため作図しません（ファイルはそのまま）: " +
+                      exchangeReadError_);
+    LabelM.Repaint();
+    return;
+  }
   TeFile = Edit1.Text();
   mg1 = StrToFloatSafe(Edit2.Text());
   mg2 = StrToFloatSafe(Edit3.Text());

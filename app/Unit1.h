@@ -68,6 +68,13 @@ class TForm1 : public ui::TForm {
 
   String exePath_;
   TableGrid Grid;
+  // Why the exchange file could not be read at show; empty when it was read
+  // or there was none. OK then leaves the file alone instead of drawing.
+  String exchangeReadError_;
+
+  // Reads the exchange file into a fresh JG; false when it exists but
+  // cannot be read (exchangeReadError_ says why).
+  bool ReadExchangeFile();
 
   void ShowGrid();  // hands the imported table to StringGrid1
 };

@@ -85,6 +85,26 @@ std::optional<String> PathFromArg(const std::string& arg) {
   return path;
 }
 
+std::optional<String> OutputPathFromArg(const std::string& arg) {
+  if (arg == "-") return platform::kStandardOutput;
+  return PathFromArg(arg);
+}
+
+std::string ReadFailure(const std::string& what, const std::string& arg,
+                        const platform::FileError& error) {
+  return "cannot read " + what + " '" + arg + "' (" + error.Text() + ")";
+}
+
+std::string WriteFailure(const std::string& arg, const String& path,
+                         const platform::FileError& error, bool removes, bool existed) {
+  const std::string name = path == platform::kStandardOutput ? "standard output" : "'" + arg + "'";
+  const std::string message = "cannot write " + name + " (" + error.Text() + ")";
+  if (path == platform::kStandardOutput || !existed) return message;
+  if (!removes) return message + "; the file is left as it was";
+  if (platform::FileExists(path)) return message + "; it could not be removed either";
+  return message + "; the file was removed, as the host expects after a failed write";
+}
+
 bool ApplyAnsiCodePage(const std::string& cmd, const ParsedArgs& args) {
   if (!args.Has("--ansi-codepage")) return true;
   const std::string name = args.Value("--ansi-codepage");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "platform/Platform.h"
 
 namespace cli {
 
@@ -53,6 +54,21 @@ int Fail(const std::string& cmd, const std::string& message, int code);
 // Windows converted from the UTF-16 command line); nullopt when the bytes are
 // not valid UTF-8, since a path with replaced bytes would name another file.
 std::optional<String> PathFromArg(const std::string& arg);
+
+// An output path argument: "-" is standard output, anything else as above.
+std::optional<String> OutputPathFromArg(const std::string& arg);
+
+// The message for a file that could not be read: "cannot read the exchange
+// file 'X' (reading: Permission denied)".
+std::string ReadFailure(const std::string& what, const std::string& arg,
+                        const platform::FileError& error);
+
+// The message for a failed write of `path` (given as `arg`). A failed write
+// of the exchange file removes it, as the host expects; `removes` says the
+// write was one of those, `existed` that a file stood there before, and the
+// message then says whether it is gone.
+std::string WriteFailure(const std::string& arg, const String& path,
+                         const platform::FileError& error, bool removes, bool existed);
 
 // Applies "--ansi-codepage NAME" when given (an iconv name; no effect on
 // Windows, which uses the system's code page). False, after a usage error,

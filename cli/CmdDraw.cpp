@@ -1,6 +1,8 @@
 // q362cli draw: what the window does from show to close after OK, without the
 // window: read the exchange file, import the table, lay it out, write back.
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 
@@ -32,13 +34,17 @@ const char kDrawHelp[] =
     "  --margins T,B,L,R      cell margins in paper millimetres (default 0,0,0,0);\n"
     "                         write --margins=-1,0,0,0 for a leading minus\n"
     "  --right-align          right-align cells that are numbers\n"
-    "  --out PATH             write here instead of over the exchange file\n"
+    "  --out PATH             write here instead of over the exchange file;\n"
+    "                         - writes to standard output\n"
     "  --ansi-codepage NAME   code page for files without byte-order mark\n"
     "                         (iconv name, default CP932; no effect on Windows)\n"
     "\n"
-    "Exit codes: 0 written, 1 the output could not be written, 2 usage or input\n"
-    "error (nothing written; a table of a single cell, an unreadable table file\n"
-    "and a table of more than 64 MiB are refused).\n";
+    "Exit codes: 0 written; 1 the exchange file exists but cannot be read\n"
+    "(nothing written), or the output could not be written (a failed write\n"
+    "removes the output file, so the host never takes a partial one); 2 usage\n"
+    "or input error (nothing written; a table of a single cell, an unreadable\n"
+    "table file, a table of more than 64 MiB and margins that would make a\n"
+    "coordinate infinite are refused).\n";
 
 // Splits "T,B,L,R" into four margins; each is read like the window's margin
 // edits (a text that is not a number gives 0). False unless four parts.
@@ -57,6 +63,26 @@ bool ParseMargins(const std::string& text, TableMargins& m) {
   m.B = values[1];
   m.L = values[2];
   m.R = values[3];
+  return true;
+}
+
+// True when every coordinate and size of the lines and texts added from
+// index linesBefore / textsBefore on is a finite number; the host cannot
+// read an infinite one.
+bool AddedEntitiesFinite(const TJGdata& jg, Integer linesBefore, Integer textsBefore) {
+  auto finite = [](std::initializer_list<Double> values) {
+    for (Double v : values)
+      if (!std::isfinite(v)) return false;
+    return true;
+  };
+  for (Integer k = linesBefore; k < jg.EntLineN; ++k) {
+    const TJwwEntLine& l = jg.EntLine[static_cast<size_t>(k)];
+    if (!finite({l.x1, l.y1, l.x2, l.y2})) return false;
+  }
+  for (Integer k = textsBefore; k < jg.EntTextN; ++k) {
+    const TJwwEntText& t = jg.EntText[static_cast<size_t>(k)];
+    if (!finite({t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2})) return false;
+  }
   return true;
 }
 
@@ -96,7 +122,7 @@ int CmdDraw(const std::vector<std::string>& args) {
   const std::string tableArg = parsed->Value("--table");
   const std::string outArg = parsed->Value("--out", exchangeArg);
   const auto exchangePath = cli::PathFromArg(exchangeArg);
-  const auto outPath = cli::PathFromArg(outArg);
+  const auto outPath = cli::OutputPathFromArg(outArg);
   if (!exchangePath || !outPath) return cli::UsageError(cmd, "a path is not valid UTF-8");
   TableMargins margins;
   if (parsed->Has("--margins") && !ParseMargins(parsed->Value("--margins"), margins)) {
@@ -106,7 +132,17 @@ int CmdDraw(const std::vector<std::string>& args) {
   if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
 
   TJGdata jg;
-  jg.OpenTempFile(*exchangePath);
+  // A missing exchange file gives the start values; one that exists but
+  // cannot be read is refused, since writing over it would lose every entity
+  // the host passed.
+  platform::FileError readError;
+  if (!jg.OpenTempFile(*exchangePath, &readError) &&
+      readError.kind != platform::FileError::Kind::NotFound) {
+    return cli::Fail(cmd,
+                     cli::ReadFailure("the exchange file", exchangeArg, readError) +
+                         "; nothing written",
+                     1);
+  }
   jg.S_Init();
 
   TableGrid grid;
@@ -117,12 +153,14 @@ int CmdDraw(const std::vector<std::string>& args) {
     if (!LoadTableText(ReadStdinAsUtf8(), grid)) return cli::Fail(cmd, tooLarge, 2);
   } else {
     const auto tablePath = cli::PathFromArg(tableArg);
+    platform::FileError tableError;
     const TableFileStatus status =
-        tablePath ? LoadTableFile(*tablePath, grid) : TableFileStatus::Unreadable;
+        tablePath ? LoadTableFile(*tablePath, grid, &tableError) : TableFileStatus::Unreadable;
     if (status == TableFileStatus::TooLarge) return cli::Fail(cmd, tooLarge, 2);
     if (status != TableFileStatus::Ok) {
-      return cli::Fail(cmd, "cannot read the table file '" + tableArg + "'; nothing written",
-                       2);
+      if (!tablePath) tableError = {platform::FileError::Kind::System, "opening", "not valid UTF-8"};
+      return cli::Fail(
+          cmd, cli::ReadFailure("the table file", tableArg, tableError) + "; nothing written", 2);
     }
   }
   if (grid.IsSingleCell()) {
@@ -133,12 +171,20 @@ int CmdDraw(const std::vector<std::string>& args) {
                      2);
   }
 
+  const Integer linesBefore = jg.EntLineN, textsBefore = jg.EntTextN;
   AddTableEntities(jg, grid, margins, parsed->Has("--right-align") ? 1 : 0);
+  if (!AddedEntitiesFinite(jg, linesBefore, textsBefore)) {
+    return cli::UsageError(cmd,
+                           "the table's coordinates would not be finite numbers (margins too "
+                           "large for the host's text size and picked point); nothing written");
+  }
   grid.Clear();  // the cell texts now live in the entity lists
   WriteTableOutput(jg);
 
-  if (!jg.SaveTempFile(*outPath)) {
-    return cli::Fail(cmd, "cannot write '" + outArg + "'", 1);
+  platform::FileError writeError;
+  const bool existed = platform::FileExists(*outPath);
+  if (!jg.SaveTempFile(*outPath, &writeError)) {
+    return cli::Fail(cmd, cli::WriteFailure(outArg, *outPath, writeError, true, existed), 1);
   }
   return 0;
 }

@@ -22,7 +22,7 @@ const char kPreviewHelp[] =
     "on the baseline/middle/top (code / 3).\n"
     "\n"
     "  --exchange PATH        the exchange file to read\n"
-    "  --svg PATH             the SVG file to write\n"
+    "  --svg PATH             the SVG file to write; - writes to standard output\n"
     "  --cells                lay the tables that extract finds over the picture:\n"
     "                         cell borders (a joined span as one cell) orange;\n"
     "                         in the table it writes (the largest), cells with\n"
@@ -30,8 +30,9 @@ const char kPreviewHelp[] =
     "  --ansi-codepage NAME   code page for files without byte-order mark\n"
     "                         (iconv name, default CP932; no effect on Windows)\n"
     "\n"
-    "Exit codes: 0 written, 1 the picture could not be written, 2 usage or input\n"
-    "error.\n";
+    "Exit codes: 0 written; 1 the exchange file exists but cannot be read, or\n"
+    "the picture could not be written; 2 usage or input error (no exchange\n"
+    "file).\n";
 
 }  // namespace
 
@@ -52,14 +53,20 @@ int CmdPreview(const std::vector<std::string>& args) {
   const std::string exchangeArg = parsed->Value("--exchange");
   const std::string svgArg = parsed->Value("--svg");
   const auto exchangePath = cli::PathFromArg(exchangeArg);
-  const auto svgPath = cli::PathFromArg(svgArg);
+  const auto svgPath = cli::OutputPathFromArg(svgArg);
   if (!exchangePath || !svgPath) return cli::UsageError(cmd, "a path is not valid UTF-8");
   if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
   if (!platform::FileExists(*exchangePath)) {
     return cli::Fail(cmd, "no exchange file '" + exchangeArg + "'", 2);
   }
   TJGdata jg;
-  jg.OpenTempFile(*exchangePath);
+  platform::FileError error;
+  if (!jg.OpenTempFile(*exchangePath, &error)) {
+    if (error.kind == platform::FileError::Kind::NotFound)
+      return cli::Fail(cmd, "no exchange file '" + exchangeArg + "'", 2);
+    return cli::Fail(
+        cmd, cli::ReadFailure("the exchange file", exchangeArg, error) + "; nothing written", 1);
+  }
   TableSearch found;
   if (parsed->Has("--cells")) {
     found = FindTables(jg);
@@ -67,9 +74,10 @@ int CmdPreview(const std::vector<std::string>& args) {
       std::fprintf(stderr, "q362cli preview: no table: %s\n", found.WhyNone.c_str());
     }
   }
-  if (!platform::WriteFileAtomic(*svgPath,
-                                 RenderSvg(jg, parsed->Has("--cells") ? &found : nullptr))) {
-    return cli::Fail(cmd, "cannot write '" + svgArg + "'", 1);
+  const bool existed = platform::FileExists(*svgPath);
+  if (!platform::WriteFileAtomic(*svgPath, RenderSvg(jg, parsed->Has("--cells") ? &found : nullptr),
+                                 &error)) {
+    return cli::Fail(cmd, cli::WriteFailure(svgArg, *svgPath, error, false, existed), 1);
   }
   return 0;
 }

@@ -20,7 +20,8 @@ const char kRewriteHelp[] =
     "\n"
     "  --exchange PATH       the exchange file (JWC_TEMP.TXT); a missing file\n"
     "                        reads as an empty drawing\n"
-    "  --out PATH            write here instead of over the exchange file\n"
+    "  --out PATH            write here instead of over the exchange file;\n"
+    "                        - writes to standard output\n"
     "  --ansi-codepage NAME  code page of files without byte-order mark (iconv\n"
     "                        name, default CP932; no effect on Windows)\n"
     "\n"
@@ -68,14 +69,16 @@ int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines) {
   const auto exchange = cli::PathFromArg(exchangeArg);
   if (!exchange || exchangeArg.empty())
     return cli::UsageError(cmd, "--exchange needs a valid path");
-  const auto out = cli::PathFromArg(outArg);
+  const auto out = cli::OutputPathFromArg(outArg);
   if (!out || outArg.empty()) return cli::UsageError(cmd, "--out needs a valid path");
 
   TJGdata& jg = FreshExchangeObject();
   // A missing exchange file is an empty drawing; one that exists but cannot be
   // read is not, and writing "hq" over it would lose the host's drawing.
-  if (!jg.OpenTempFile(*exchange) && platform::FileExists(*exchange))
-    return cli::Fail(cmd, "cannot read '" + exchangeArg + "'; nothing written", 1);
+  platform::FileError error;
+  if (!jg.OpenTempFile(*exchange, &error) && error.kind != platform::FileError::Kind::NotFound)
+    return cli::Fail(
+        cmd, cli::ReadFailure("the exchange file", exchangeArg, error) + "; nothing written", 1);
   jg.S_Init();
   if (gatherPolylines)
     jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -83,6 +86,8 @@ int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines) {
     jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   // SaveTempFile reports whether the one-piece write succeeded; it never
   // leaves a partial file behind.
-  if (!jg.SaveTempFile(*out)) return cli::Fail(cmd, "cannot write '" + outArg + "'", 1);
+  const bool existed = platform::FileExists(*out);
+  if (!jg.SaveTempFile(*out, &error))
+    return cli::Fail(cmd, cli::WriteFailure(outArg, *out, error, true, existed), 1);
   return 0;
 }

@@ -107,11 +107,17 @@ TJGdata::Room ScanLineStarts(const Char* p, const Char* end) {
 
 }  // namespace
 
-Boolean TJGdata::OpenTempFile(const String& fn) {
+Boolean TJGdata::OpenTempFile(const String& fn, platform::FileError* error) {
+  platform::FileError local;
+  platform::FileError& err = error ? *error : local;
+  err = platform::FileError();
   MojiCode = false;
-  if (!FileExistsSafe(fn)) return false;
+  if (!FileExistsSafe(fn)) {
+    err.kind = platform::FileError::Kind::NotFound;
+    return false;
+  }
   std::string bytes;
-  if (!platform::ReadWholeFile(fn, bytes)) return false;
+  if (!platform::ReadWholeFile(fn, bytes, kExchangeMaxFileBytes, &err)) return false;
 
   TJwwLineReader reader(*this);
   auto parse = [&reader](std::u16string_view line) { reader.Parse(line); };
@@ -146,10 +152,12 @@ Boolean TJGdata::OpenTempFile(const String& fn) {
   return true;
 }
 
-Boolean TJGdata::SaveTempFile(const String& fn) {
+Boolean TJGdata::SaveTempFile(const String& fn, platform::FileError* error) {
   const LineEncoding encoding = MojiCode ? LineEncoding::Utf8Bom : LineEncoding::Ansi;
   const size_t lines = t_MemN > 0 ? static_cast<size_t>(t_MemN) : 0;
-  auto write = [&fn](const PieceSource& next) { return platform::WriteFileAtomic(fn, next); };
+  auto write = [&fn, error](const PieceSource& next) {
+    return platform::WriteFileAtomic(fn, next, error);
+  };
   bool written;
   if (lines > 0 && t_Mem.size() > 0) {
     written = t_Mem.WriteTo(encoding, lines, write);

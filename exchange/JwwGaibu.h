@@ -12,10 +12,15 @@
 #include "exchange/JwwRecords.h"
 #include "exchange/LineStore.h"
 #include "base/Types.h"
+#include "platform/Platform.h"
 
 struct TJGdataTestAccess;  // lets tests look at the working attribute set
 
 class TJwwLineReader;  // reads the exchange file's lines into the object
+
+// Largest exchange file read: a bigger one is refused rather than filling the
+// memory (the host writes files far smaller).
+constexpr std::uint64_t kExchangeMaxFileBytes = std::uint64_t{1} << 30;
 
 class TJGdata {
   friend struct TJGdataTestAccess;
@@ -118,8 +123,12 @@ class TJGdata {
   void StopJwwGaibu();
   void SetEntNo(Integer a_yn, Integer a_no);
   void SetEntAttr(TJwwEntAttr& at);
-  Boolean OpenTempFile(const String& fn);
-  Boolean SaveTempFile(const String& fn);
+  // True when the file was read. False when there is none (`error`, when
+  // given, says NotFound) or it could not be read (any other kind).
+  Boolean OpenTempFile(const String& fn, platform::FileError* error = nullptr);
+  // False when the write failed; the file at fn is then removed, so the host
+  // never takes a partial or stale one, and `error` says why.
+  Boolean SaveTempFile(const String& fn, platform::FileError* error = nullptr);
   Integer GetColorDisp(Integer col);
   // The host's free text size: CurMjsW, CurMjsH, CurMjsD and CurMjsC.
   TJwwMojisyu CurFreeSize() const { return {CurMjsW, CurMjsH, CurMjsD, CurMjsC}; }

@@ -19,24 +19,63 @@
 
 namespace platform {
 
+// Why a file operation failed, in words a user can act on: what was being
+// done and the system's own reason ("Permission denied", "No space left on
+// device", a file held open by another program).
+struct FileError {
+  enum class Kind { None, NotFound, TooLarge, NoMemory, System };
+  Kind kind = Kind::None;
+  std::string action;  // what failed: "read", "create a temporary file for", ...
+  std::string reason;  // the system's words, or ours for TooLarge / NoMemory
+  explicit operator bool() const { return kind != Kind::None; }
+  // "cannot read: Permission denied"; empty when nothing failed.
+  std::string Text() const;
+};
+
+// No limit on the size of a file read.
+constexpr std::uint64_t kNoSizeLimit = UINT64_MAX;
+
 // Reads a whole file into `bytes`. Others may read the file meanwhile but not
-// write it. False when the file cannot be opened or read.
-bool ReadWholeFile(const String& path, std::string& bytes);
+// write it. A file (or device, or pipe) that yields more than `limit` bytes is
+// refused as soon as the limit is passed (Kind::TooLarge), so an endless
+// source never fills the memory. A failure that may pass (another program
+// still holding the file) is retried for a few hundred milliseconds. False
+// when the file cannot be opened or read; `error` (when given) says why.
+bool ReadWholeFile(const String& path, std::string& bytes, std::uint64_t limit = kNoSizeLimit,
+                   FileError* error = nullptr);
 
 // Replaces `path` with `bytes` in one step: the bytes go to a temporary file in
 // the same directory, which is flushed and renamed over `path`. On failure the
 // temporary file is removed and `path` is left as it was. False on failure.
-bool WriteFileAtomic(const String& path, std::string_view bytes);
+// A symbolic link is followed: the file it points to is replaced and the link
+// stays. An existing device or pipe (not a regular file) is written directly.
+// A replaced file keeps its permissions. Temporary files that killed runs left
+// in the folder, and that no running write owns, are removed first.
+// `kStandardOutput` as the path writes to standard output.
+bool WriteFileAtomic(const String& path, std::string_view bytes, FileError* error = nullptr);
 // The same with the content in pieces: next(piece) sets the next piece (kept
 // valid by the caller until the following call) and returns false after the
-// last one, so a big file never has to exist in memory as a whole.
+// last one, so a big file never has to exist in memory as a whole. An
+// exception thrown by next (no memory) removes the temporary file and passes
+// on, leaving `path` as it was.
 bool WriteFileAtomic(const String& path,
-                     const std::function<bool(std::string_view& piece)>& next);
+                     const std::function<bool(std::string_view& piece)>& next,
+                     FileError* error = nullptr);
+
+// The name that stands for standard output wherever a file is written. It
+// holds a NUL, which no file name can.
+inline const String kStandardOutput = String(1, u'\0') + u"<standard output>";
+
+// Prefix and suffix of the temporary files that atomic writes create.
+constexpr char kTempPrefix[] = "~q362-";
+constexpr char kTempSuffix[] = ".tmp";
 
 bool FileExists(const String& path);   // a file (not a directory) exists
 // Size of a file in bytes; nullopt when it cannot be found out.
 std::optional<std::uint64_t> FileSize(const String& path);
-bool DeleteFile(const String& path);   // false when the file could not be deleted
+// Deletes a file (through a symbolic link: the file it points to); false when
+// the file could not be deleted.
+bool DeleteFile(const String& path);
 
 // Full path of the running executable.
 String ExecutablePath();
@@ -99,8 +138,12 @@ bool EscKeyDown();
 
 // ---- test seams ----
 namespace testing {
-// Makes the next atomic writes fail after `n` bytes were written; -1 turns it off.
+// Makes the next atomic writes fail after `n` bytes were written, as on a
+// full disk; -1 turns it off.
 void FailWritesAfter(std::int64_t n);
+// Makes the next `n` whole-file reads fail as if another program held the
+// file open; each attempt of a read's retries counts. 0 turns it off.
+void FailReads(int n);
 // Replaces the Esc key state; an empty function restores the real one.
 void SetEscState(std::function<bool()> state);
 // Replaces the clipboard with an in-memory one (nullopt = no text); call

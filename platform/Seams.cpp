@@ -8,6 +8,7 @@
 namespace platform {
 namespace {
 std::int64_t gFailAfter = -1;
+int gFailReads = 0;
 std::function<bool()> gEscState;
 bool gClipboardReplaced = false;
 std::optional<String> gClipboard;
@@ -15,6 +16,7 @@ std::optional<String> gClipboard;
 
 namespace testing {
 void FailWritesAfter(std::int64_t n) { gFailAfter = n < 0 ? -1 : n; }
+void FailReads(int n) { gFailReads = n < 0 ? 0 : n; }
 void SetEscState(std::function<bool()> state) { gEscState = std::move(state); }
 void SetClipboard(std::optional<String> text) {
   gClipboardReplaced = true;
@@ -28,6 +30,12 @@ void UseRealClipboard() {
 
 namespace detail {
 std::int64_t WriteFailLimit() { return gFailAfter; }
+
+bool TakeReadFailure() {
+  if (gFailReads == 0) return false;
+  --gFailReads;
+  return true;
+}
 
 bool EscOverridden(bool& down) {
   if (!gEscState) return false;

@@ -12,6 +12,9 @@ namespace platform::detail {
 // Bytes an atomic write may still put out before it fails; -1 = no limit.
 std::int64_t WriteFailLimit();
 
+// True when a test asked this read attempt to fail (and counts it).
+bool TakeReadFailure();
+
 // True when a test replaced the Esc key; `down` then holds its state.
 bool EscOverridden(bool& down);
 

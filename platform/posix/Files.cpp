@@ -1,14 +1,19 @@
 // Whole-file reading, atomic replacement, existence and deletion of files.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 
+#include "platform/FilesDetail.h"
 #include "platform/Platform.h"
 #include "platform/Seams.h"
 #include "platform/posix/Paths.h"
@@ -38,6 +43,14 @@ class Fd {
   int fd_;
 };
 
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
@@ -52,16 +65,19 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // Writes the bytes, obeying the test seam that makes a write fail part-way.
-bool WriteContent(int fd, const std::function<bool(std::string_view&)>& next) {
+bool WriteContent(int fd, const std::function<bool(std::string_view&)>& next, FileError& err) {
   std::int64_t limit = detail::WriteFailLimit();  // bytes still allowed; < 0: no limit
   std::string_view bytes;
   while (next(bytes)) {
     if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
       WriteAll(fd, bytes.data(), static_cast<size_t>(limit));
-      errno = ENOSPC;
+      detail::SetSystemError(err, "writing", ENOSPC);
       return false;
     }
-    if (!WriteAll(fd, bytes.data(), bytes.size())) return false;
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+      detail::SetSystemError(err, "writing", errno);
+      return false;
+    }
     if (limit >= 0) limit -= static_cast<std::int64_t>(bytes.size());
   }
   return true;
@@ -76,88 +92,222 @@ std::string DirectoryOf(const std::string& path) {
 
 // Makes the rename itself durable; a failure here does not undo the write.
 void SyncDirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-}  // namespace
-
-bool ReadWholeFile(const String& path, std::string& bytes) {
-  bytes.clear();
-  std::string native;
-  if (!posix::ToNativePath(path, native)) return false;
-  int raw;
-  do {
-    raw = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (raw < 0 && errno == EINTR);
-  if (raw < 0) return false;
-  Fd fd(raw);
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  std::string data;
-  // The size is a hint: the file may still grow or shrink while it is read.
-  size_t capacity = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-  data.resize(capacity + 1);
-  size_t used = 0;
-  for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2 + 4096);
-    ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
+// The file a chain of symbolic links leads to, even when it does not exist
+// yet, so that a write replaces the file and keeps the links.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
   }
-  data.resize(used);
-  bytes = std::move(data);
+  return path;
+}
+
+bool IsOurTempName(const char* name) {
+  const size_t n = std::strlen(name);
+  const size_t pre = sizeof kTempPrefix - 1, suf = sizeof kTempSuffix - 1;
+  return n > pre + suf && std::strncmp(name, kTempPrefix, pre) == 0 &&
+         std::strcmp(name + n - suf, kTempSuffix) == 0;
+}
+
+// Temporary files of writes that were killed stay behind. A running write
+// holds a lock on its temporary file until the file has its final name, so a
+// temporary file that can be locked belongs to no one and goes. Where the
+// file system has no locks, only files untouched for ten minutes go.
+void RemoveStaleTemps(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsOurTempName(e->d_name)) continue;
+    const std::string path = dir + "/" + e->d_name;
+    const int raw = OpenRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (raw < 0) continue;
+    Fd fd(raw);
+    struct stat st, now;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bool stale = false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+      stale = true;
+    } else if (errno != EWOULDBLOCK) {
+      stale = ::time(nullptr) - st.st_mtime > 600;
+    }
+    // Still the same file under that name (not one a new write just made).
+    if (stale && ::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino &&
+        now.st_dev == st.st_dev) {
+      ::unlink(path.c_str());
+    }
+  }
+  ::closedir(d);
+}
+
+// Creates a new temporary file in `dir`, locked against RemoveStaleTemps of
+// other writes; -1 with `err` set when none can be made.
+int CreateTemp(const std::string& dir, mode_t mode, std::string& temp, FileError& err) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // A short name of its own, so a long target name cannot make it too long.
+    temp = dir + "/" + kTempPrefix + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + kTempSuffix;
+    const int fd = OpenRetrying(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      detail::SetSystemError(err, "creating a temporary file beside it", errno);
+      return -1;
+    }
+    (void)::flock(fd, LOCK_EX | LOCK_NB);  // new: no one else can hold it
+    // Another write's clean-up may have taken the file between its creation
+    // and the lock: then make another.
+    struct stat mine, named;
+    if (::fstat(fd, &mine) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  detail::SetSystemError(err, "creating a temporary file beside it", EEXIST);
+  return -1;
+}
+
+// A device or a pipe (a terminal, /dev/null, a named pipe) cannot be
+// replaced: it is written as it is.
+bool WriteDirectly(const std::string& path, const std::function<bool(std::string_view&)>& next,
+                   FileError& err) {
+  const int raw = OpenRetrying(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (raw < 0) {
+    detail::SetSystemError(err, "opening", errno);
+    return false;
+  }
+  Fd fd(raw);
+  if (!WriteContent(fd.get(), next, err)) return false;
+  if (!fd.Close()) {
+    detail::SetSystemError(err, "closing", errno);
+    return false;
+  }
   return true;
 }
 
-bool WriteFileAtomic(const String& path, std::string_view bytes) {
-  bool given = false;
-  return WriteFileAtomic(path, [&](std::string_view& piece) {
-    if (given) return false;
-    piece = bytes;
-    given = true;
-    return true;
+}  // namespace
+
+namespace detail {
+
+void SetSystemError(FileError& error, const char* action, long code) {
+  error.kind = code == ENOENT ? FileError::Kind::NotFound : FileError::Kind::System;
+  error.action = action;
+  error.reason = std::strerror(static_cast<int>(code));
+}
+
+bool ReadFileOnce(const String& path, std::string& bytes, std::uint64_t limit, FileError& err) {
+  std::string native;
+  if (!posix::ToNativePath(path, native)) {
+    SetSystemError(err, "opening", ENOENT);
+    return false;
+  }
+  const int raw = OpenRetrying(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0) {
+    SetSystemError(err, "opening", errno == ENOTDIR ? ENOENT : errno);
+    return false;
+  }
+  Fd fd(raw);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    SetSystemError(err, "reading", errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    SetSystemError(err, "reading", EISDIR);
+    return false;
+  }
+  // The size is a hint: the file may still grow or shrink while it is read,
+  // and a device or a pipe has none.
+  const std::uint64_t size = S_ISREG(st.st_mode) && st.st_size > 0 ? st.st_size : 0;
+  return ReadAll(size, limit, bytes, err, [&](char* at, size_t room) -> long long {
+    for (;;) {
+      const ssize_t n = ::read(fd.get(), at, room);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      SetSystemError(err, "reading", errno);
+      return -1;
+    }
   });
 }
 
-bool WriteFileAtomic(const String& path,
-                     const std::function<bool(std::string_view& piece)>& next) {
-  std::string target;
-  if (!posix::ToNativePath(path, target) || target.back() == '/') return false;
+}  // namespace detail
 
+bool WriteFileAtomic(const String& path,
+                     const std::function<bool(std::string_view& piece)>& next,
+                     FileError* error) {
+  FileError local;
+  FileError& err = error ? *error : local;
+  err = FileError();
+  if (path == kStandardOutput) {
+    if (WriteContent(STDOUT_FILENO, next, err)) return true;
+    err.action = "writing to standard output";
+    return false;
+  }
+  std::string given;
+  if (!posix::ToNativePath(path, given) || given.back() == '/') {
+    err.kind = FileError::Kind::System;
+    err.action = "opening";
+    err.reason = "not a valid file name";
+    return false;
+  }
+
+  // Where the user pointed: what the name (through any links) stands for.
+  struct stat st;
+  const bool exists = ::stat(given.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) {
+    detail::SetSystemError(err, "looking up", errno);
+    return false;
+  }
+  if (exists && S_ISDIR(st.st_mode)) {
+    detail::SetSystemError(err, "replacing", EISDIR);
+    return false;
+  }
+  if (exists && !S_ISREG(st.st_mode)) return WriteDirectly(given, next, err);
+  const std::string target = FollowLinks(given);
+  const std::string dir = DirectoryOf(target);
+
+  RemoveStaleTemps(dir);
   // A new file gets the usual permissions (the umask applies); a replaced
   // one keeps its own.
-  struct stat st;
-  const bool replacing = ::stat(target.c_str(), &st) == 0;
-  if (replacing && S_ISDIR(st.st_mode)) return false;
-
-  static std::atomic<unsigned> counter{0};
   std::string temp;
-  int raw = -1;
-  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-    // A short name of its own, so a long target name cannot make it too long.
-    temp = DirectoryOf(target) + "/~q362-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + ".tmp";
-    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-    if (raw < 0 && errno != EEXIST && errno != EINTR) return false;
-  }
+  const int raw = CreateTemp(dir, exists ? 0600 : 0666, temp, err);
   if (raw < 0) return false;
   Fd fd(raw);
-  if (replacing) (void)::fchmod(fd.get(), st.st_mode & 07777);  // a courtesy only
-  bool ok = WriteContent(fd.get(), next) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (exists) (void)::fchmod(fd.get(), st.st_mode & 07777);  // a courtesy only
+  bool ok;
+  try {
+    ok = WriteContent(fd.get(), next, err);
+  } catch (...) {
+    ::unlink(temp.c_str());  // no memory for the next piece: the old file stays
+    throw;
+  }
+  if (ok && ::fsync(fd.get()) != 0) {
+    detail::SetSystemError(err, "flushing to disk", errno);
+    ok = false;
+  }
+  // The temporary file stays open, and so locked, until it has its final
+  // name, so no other write's clean-up can take it meanwhile.
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    detail::SetSystemError(err, "replacing", errno);
+    ok = false;
+  }
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
-  SyncDirectory(DirectoryOf(target));
+  fd.Close();  // the data is on disk already (fsync above)
+  SyncDirectory(dir);
   return true;
 }
 
@@ -172,7 +322,8 @@ bool FileExists(const String& path) {
 bool DeleteFile(const String& path) {
   std::string native;
   if (!posix::ToNativePath(path, native)) return false;
-  return ::unlink(native.c_str()) == 0;
+  // Like a write, a deletion takes the file a link points to; the link stays.
+  return ::unlink(FollowLinks(native).c_str()) == 0;
 }
 
 }  // namespace platform

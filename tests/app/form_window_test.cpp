@@ -38,6 +38,7 @@ class Window : public ScratchDirTest {
   }
   void TearDown() override {
     platform::testing::UseRealClipboard();
+    platform::testing::FailReads(0);
     ui::headless::SetDialogAnswer(nullptr);
     ScratchDirTest::TearDown();
   }
@@ -239,6 +240,31 @@ TEST_F(Window, MissingExchangeFileStillWrittenOnOk) {
   ASSERT_TRUE(f.Closed());
   EXPECT_TRUE(fs::exists(Exchange()));
   EXPECT_TRUE(fs::exists(Dat()));
+}
+
+// A host file that exists but cannot be read (held by another program) is
+// never drawn over: OK says so in the status label and the window stays, until
+// a later OK finds the file readable again.
+TEST_F(Window, UnreadableExchangeFileIsLeftAlone) {
+  constexpr int kEveryAttempt = 1000;
+  platform::testing::FailReads(kEveryAttempt);
+  TForm1 f(Exe().u16string());
+  f.Show();
+  Clipboard(u"a,b");
+  f.Button4Click(nullptr);
+  f.Button1.Click();
+  EXPECT_FALSE(f.Closed());
+  EXPECT_EQ(Get(Exchange()), host_);
+  EXPECT_NE(f.LabelM.Caption().find(u"JWC_TEMP.TXT を読めない"), String::npos);
+  EXPECT_NE(f.LabelM.Caption().find(u"held open by another program"), String::npos);
+  f.Button1.Click();  // still held: still nothing
+  EXPECT_FALSE(f.Closed());
+  EXPECT_EQ(Get(Exchange()), host_);
+
+  platform::testing::FailReads(0);  // the other program let go
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  EXPECT_EQ(Get(Exchange()), Expected({u"a,b"}, {0, 0, 0, 0}, 0));
 }
 
 TEST_F(Window, FailedSettingsWriteLeavesNoFile) {
