@@ -4,14 +4,19 @@
 #   1. table from the clipboard, margins typed, Enter (OK)
 #   2. table through the open dialog, right-align ticked, Alt+Y (OK)
 #   3. Esc, 4. Alt+F4: the exchange file stays as the host wrote it
+#   5. minimised, then Cancel: the settings file keeps the normal position
+#   6. Enter on a focused Cancel: the exchange file stays as it was
+#   7. a position saved off every screen: the window opens on the screen
 # After OK the exchange file must equal, byte for byte, what q362cli draws
 # from the same host file, table and settings.
 #
-# usage: window_e2e.sh Q362_EXE Q362CLI_EXE HOST_EXCHANGE_FILE WORK_DIR
+# usage: window_e2e.sh Q362_EXE Q362CLI_EXE HOST_EXCHANGE_FILE WORK_DIR [FAULT_HELPER_EXE]
+# (the helper minimises the window and clicks Cancel from outside; without it
+# step 5 is left out)
 # Exit 0 passed, 1 failed (screenshot and logs in WORK_DIR), 77 tools missing.
 set -uo pipefail
 
-exe=$1 cli=$2 host=$3 work=$4
+exe=$1 cli=$2 host=$3 work=$4 helper=${5:-}
 
 . "$(dirname "$0")/wine_desktop.sh"
 e2e_require_tools
@@ -124,5 +129,49 @@ printf '\xEF\xBB\xBF50\r\n50\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' >"$dir/defaults.d
 same "$dir/q362.dat" "$dir/defaults.dat" "settings file after Alt+F4"
 log "Alt+F4: exchange file unchanged, default settings written"
 
-echo "PASS: q362.exe end to end (clipboard, open dialog, Esc, Alt+F4)"
+# --- 5. minimised, then Cancel: the normal position is what is remembered ---
+if [ -n "$helper" ]; then
+  prepare minimised
+  printf '\xEF\xBB\xBF70\r\n80\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' >"$dir/q362.dat"
+  cp "$dir/q362.dat" "$dir/loaded.dat"
+  start_app
+  wine "$helper" window minimize >>"$runs/$current.log" 2>&1 || fail "the window did not minimise"
+  sleep 1
+  wine "$helper" window cancel >>"$runs/$current.log" 2>&1 || fail "no Cancel button to click"
+  wait_exit 60 || fail "Cancel did not close the minimised window"
+  same "$dir/JWC_TEMP.TXT" "$host" "exchange file after Cancel"
+  same "$dir/q362.dat" "$dir/loaded.dat" "settings file after minimise and Cancel"
+  log "minimised, then Cancel: the normal position 70, 80 is kept"
+fi
+
+# --- 6. Enter on a focused Cancel is Cancel, not OK ---
+prepare enter-on-cancel
+echo "a,b" >"$dir/clip.txt"
+put_clipboard "$dir/clip.txt"
+start_app
+click "${button4[@]}"   # imports, and the focus is on that button
+key shift+Tab           # ファイル選択
+key shift+Tab           # round to the last tab stop: キャンセル
+screenshot "$work/enter-on-cancel.png"
+key Return
+wait_exit 60 || fail "Enter on Cancel did not close the window"
+same "$dir/JWC_TEMP.TXT" "$host" "exchange file after Enter on a focused Cancel"
+log "Enter on a focused Cancel: exchange file unchanged"
+
+# --- 7. a position saved off every screen opens on the screen ---
+prepare off-screen
+printf '\xEF\xBB\xBF3000\r\n2500\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' >"$dir/q362.dat"
+start_app
+read -r x y < <(xdotool getwindowgeometry "$win" | sed -n 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p')
+screenshot "$work/off-screen.png"
+{ [ "${x:-9999}" -ge 0 ] && [ "$x" -lt 1024 ] && [ "$y" -ge 0 ] && [ "$y" -lt 768 ]; } ||
+  fail "the window opened at $x, $y, off the 1024 x 768 screen"
+key Escape
+wait_exit 60 || fail "Esc did not close the window"
+left=$(dat_line 1) top=$(dat_line 2)
+{ [ "$left" -ge 0 ] && [ "$left" -lt 1024 ] && [ "$top" -ge 0 ] && [ "$top" -lt 768 ]; } ||
+  fail "the settings file keeps the off-screen position $left, $top"
+log "position 3000, 2500 saved: opened at $x, $y and saved as $left, $top"
+
+echo "PASS: q362.exe end to end (clipboard, open dialog, Esc, Alt+F4, minimise, Enter on Cancel, off-screen position)"
 exit 0

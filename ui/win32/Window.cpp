@@ -1,5 +1,6 @@
 // The real-window backend: one top-level window per form, a child window per
 // control, messages routed to the components' properties and events.
+#include "ui/ScreenPlace.h"
 #include "ui/win32/Win32.h"
 
 #include <commctrl.h>
@@ -168,6 +169,32 @@ bool CreateFormWindows(TForm& form) {
   return true;
 }
 
+// A remembered place from another screen layout (a monitor unplugged, a
+// minimised window's -32000) would open the window where no one can see or
+// reach it: then it goes onto the nearest monitor. A place whose title bar the
+// user can still grab is kept as it is.
+void KeepOnScreen(TForm& form) {
+  const SIZE size = OuterSize(form);
+  std::vector<ScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+          reinterpret_cast<std::vector<ScreenRect>*>(data)->push_back(
+              {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  const std::int64_t left = form.Left(), top = form.Top();
+  const std::int64_t title = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
+  const ScreenRect placed = PlaceOnScreen({left, top, left + size.cx, top + size.cy}, title, areas);
+  if (placed.left != left || placed.top != top)
+    form.SetPosition(static_cast<Integer>(placed.left), static_cast<Integer>(placed.top));
+}
+
 }  // namespace
 
 Peer* PeerOf(TControl& c) { return static_cast<Peer*>(Access::Peer(c).get()); }
@@ -291,6 +318,7 @@ void TForm::Show() {
   if (OnShow) OnShow(this);  // before the window is first seen: it may move it
   HWND h = HandleOf(*this);
   if (closed_ || !h) return;
+  KeepOnScreen(*this);
   ShowWindow(h, SW_SHOW);
   showing_ = true;
   if (HWND first = GetNextDlgTabItem(h, nullptr, FALSE)) SetFocus(first);
