@@ -1,9 +1,11 @@
 #include "app/Unit1.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "app/DatFile.h"
+#include "app/TableFinite.h"
 #include "app/TableLayout.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
@@ -192,9 +194,21 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
       LabelM.SetCaption(text);
       LabelM.Repaint();
     };
-    DrawTable(*JG, Grid, TableMargins{mg1, mg2, mg3, mg4}, numr, status);
-    status(u"ファイル生成中です");
-    JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
+    const Integer linesBefore = JG->EntLineN, textsBefore = JG->EntTextN;
+    try {
+      DrawTable(*JG, Grid, TableMargins{mg1, mg2, mg3, mg4}, numr, status);
+      // Margins too large for the host's text size would give infinite
+      // coordinates, which the host cannot read: its file stays as it was.
+      if (AddedEntitiesFinite(*JG, linesBefore, textsBefore)) {
+        status(u"ファイル生成中です");
+        JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
+      } else {
+        status(u"マージンが大きすぎるため作図しません（ファイルはそのまま）");
+      }
+    } catch (const std::bad_alloc&) {
+      // The file is written in one step at the very end: it is as it was.
+      status(u"メモリが足りないため作図しません（ファイルはそのまま）");
+    }
   }
   JG.reset();
   SaveDatFile();
@@ -247,17 +261,32 @@ void TForm1::Button3Click(ui::TObject*) {
   if (!OpenDialog1.Execute()) return;
   Edit1.SetText(OpenDialog1.FileName());
   Memo1.Clear();
-  // A file that cannot be read leaves Memo1 empty: the grid becomes one empty cell.
-  Memo1.Lines() = ReadTableFileLines(OpenDialog1.FileName(), nullptr);
-  MemoToGrid();
+  try {
+    // A file that cannot be read leaves Memo1 empty: the grid becomes one empty cell.
+    Memo1.Lines() = ReadTableFileLines(OpenDialog1.FileName(), nullptr);
+    MemoToGrid();
+  } catch (const std::bad_alloc&) {
+    TableTooBig();
+  }
+}
+
+void TForm1::TableTooBig() {
+  Memo1.Clear();
+  Grid.Clear();
+  ShowGrid();
+  LabelM.SetCaption(u"表が大きすぎてメモリが足りません");
 }
 
 void TForm1::Button4Click(ui::TObject*) {
   Memo1.Clear();
-  if (std::optional<String> text = platform::ClipboardText()) {
-    Memo1.Lines() = SplitClipboardText(*text);
+  try {
+    if (std::optional<String> text = platform::ClipboardText()) {
+      Memo1.Lines() = SplitClipboardText(*text);
+    }
+    MemoToGrid();
+  } catch (const std::bad_alloc&) {
+    TableTooBig();
   }
-  MemoToGrid();
 }
 
 void TForm1::MemoToGrid() {

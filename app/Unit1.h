@@ -77,6 +77,7 @@ class TForm1 : public ui::TForm {
   bool ReadExchangeFile();
 
   void ShowGrid();  // hands the imported table to StringGrid1
+  void TableTooBig();  // an import ran out of memory: the empty grid, and why
 };
 
 // The one main window.

@@ -1,11 +1,10 @@
 // q362cli draw: what the window does from show to close after OK, without the
 // window: read the exchange file, import the table, lay it out, write back.
-#include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <iostream>
 #include <string>
 
+#include "app/TableFinite.h"
 #include "app/TableImport.h"
 #include "app/TableLayout.h"
 #include "cli/CliArgs.h"
@@ -63,26 +62,6 @@ bool ParseMargins(const std::string& text, TableMargins& m) {
   m.B = values[1];
   m.L = values[2];
   m.R = values[3];
-  return true;
-}
-
-// True when every coordinate and size of the lines and texts added from
-// index linesBefore / textsBefore on is a finite number; the host cannot
-// read an infinite one.
-bool AddedEntitiesFinite(const TJGdata& jg, Integer linesBefore, Integer textsBefore) {
-  auto finite = [](std::initializer_list<Double> values) {
-    for (Double v : values)
-      if (!std::isfinite(v)) return false;
-    return true;
-  };
-  for (Integer k = linesBefore; k < jg.EntLineN; ++k) {
-    const TJwwEntLine& l = jg.EntLine[static_cast<size_t>(k)];
-    if (!finite({l.x1, l.y1, l.x2, l.y2})) return false;
-  }
-  for (Integer k = textsBefore; k < jg.EntTextN; ++k) {
-    const TJwwEntText& t = jg.EntText[static_cast<size_t>(k)];
-    if (!finite({t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2})) return false;
-  }
   return true;
 }
 

@@ -267,6 +267,22 @@ TEST_F(Window, UnreadableExchangeFileIsLeftAlone) {
   EXPECT_EQ(Get(Exchange()), Expected({u"a,b"}, {0, 0, 0, 0}, 0));
 }
 
+// Margins that would put the table at infinite coordinates: the host's file
+// stays as it was rather than receive numbers it cannot read.
+TEST_F(Window, MarginsBeyondTheNumbersLeaveTheFile) {
+  for (const char16_t* margin : {u"1e308", u"-1e308"}) {
+    TForm1 f(Exe().u16string());
+    f.Show();
+    Clipboard(u"a,b\r\nc,d");
+    f.Button4Click(nullptr);
+    f.Edit4.SetText(margin);
+    f.Edit5.SetText(margin);
+    f.Button1.Click();
+    ASSERT_TRUE(f.Closed());
+    EXPECT_EQ(Get(Exchange()), host_);
+  }
+}
+
 TEST_F(Window, FailedSettingsWriteLeavesNoFile) {
   Put(Dat(), "\xEF\xBB\xBF" "10\r\n20\r\n");
   TForm1 f(Exe().u16string());
