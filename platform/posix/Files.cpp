@@ -284,7 +284,11 @@ bool WriteFileAtomic(const String& path,
   const int raw = CreateTemp(dir, exists ? 0600 : 0666, temp, err);
   if (raw < 0) return false;
   Fd fd(raw);
-  if (exists) (void)::fchmod(fd.get(), st.st_mode & 07777);  // a courtesy only
+  if (exists) {
+    // The replaced file's owner and permissions, as far as we may give them.
+    (void)::fchown(fd.get(), st.st_uid, st.st_gid);
+    (void)::fchmod(fd.get(), st.st_mode & 07777);
+  }
   bool ok;
   try {
     ok = WriteContent(fd.get(), next, err);

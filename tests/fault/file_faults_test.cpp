@@ -175,7 +175,9 @@ TEST_F(Faults, ReadRetriesThenReports) {
     platform::FileError e;
     EXPECT_EQ(jg.OpenTempFile(exchange.u16string(), &e), c.read);
     EXPECT_EQ(jg.EntLineN, c.read ? 1 : 0);
-    if (!c.read) EXPECT_EQ(e.kind, platform::FileError::Kind::System);
+    if (!c.read) {
+      EXPECT_EQ(e.kind, platform::FileError::Kind::System);
+    }
   }
   platform::testing::FailReads(0);
   TJGdata jg;

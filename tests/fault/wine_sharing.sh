@@ -37,6 +37,7 @@ for mode in w0 wr wrw wrwd r0 rr; do
     --out "$(winpath "$PWD/out.txt")" >/dev/null 2>err.txt
   rc=$?
   release
+  echo "held as $mode while read: exit $rc $(cat err.txt)"
   if [ "$mode" = rr ]; then
     [ $rc = 0 ] && [ -s out.txt ] || fail "read while held as $mode: exit $rc: $(cat err.txt)"
   else
@@ -56,6 +57,7 @@ for mode in w0 wr wrw r0 rr wrwd; do
     --out "$(winpath "$PWD/out.txt")" >/dev/null 2>err.txt
   rc=$?
   release
+  echo "held as $mode while written: exit $rc $(cat err.txt)"
   if [ "$mode" = wrwd ]; then
     [ $rc = 0 ] && grep -q "^0 0 10 0" out.txt || fail "write while held as $mode: exit $rc: $(cat err.txt)"
   else
