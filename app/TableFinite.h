@@ -4,7 +4,7 @@
 #pragma once
 
 #include "exchange/JwwGaibu.h"
-#include "util/Types.h"
+#include "base/Types.h"
 
 // True when every line from index linesFrom on and every text from index
 // textsFrom on has finite coordinates and sizes.
