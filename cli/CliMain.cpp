@@ -1,6 +1,7 @@
 // The q362cli command line: the help text, the version and the choice of
 // subcommand.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,15 @@ int Dispatch(const std::vector<std::string>& all) {
 }  // namespace
 
 int RunQ362Cli(int argc, char** argv) {
-  const int rc = Dispatch(platform::CommandLineArgs(argc, argv));
+  int rc;
+  try {
+    rc = Dispatch(platform::CommandLineArgs(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // Every file is written in one step at the very end, so nothing was
+    // changed: an exchange file is as it was.
+    std::fputs("q362cli: not enough memory for this input; no file was changed\n", stderr);
+    return 1;
+  }
   // Output that cannot reach its reader is a failure too.
   if (std::fflush(stdout) != 0 && rc == 0) return 1;
   return rc;
