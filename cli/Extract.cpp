@@ -118,7 +118,13 @@ class Extractor {
     TableSearch found;
     {
       TJGdata jg;
-      jg.OpenTempFile(*exchangePath);
+      // A file that exists but cannot be read holds no table we could trust:
+      // say why instead of reporting an empty drawing.
+      platform::FileError readError;
+      if (!jg.OpenTempFile(*exchangePath, &readError) &&
+          readError.kind != platform::FileError::Kind::NotFound) {
+        return Fail(cli::ReadFailure("the exchange file", exchangeArg, readError), 1);
+      }
       found = FindTables(jg);
     }
     if (found.Tables.empty()) {
@@ -166,9 +172,15 @@ class Extractor {
       }
     }
     text = String();
-    const bool written = outArg == "-" ? platform::WriteStandardOutput(bytes)
-                                       : platform::WriteFileAtomic(*outPath, bytes);
-    if (!written) return Fail("cannot write '" + outArg + "'", 1);
+    if (outArg == "-") {
+      if (!platform::WriteStandardOutput(bytes)) return Fail("cannot write the table to standard output", 1);
+      return 0;
+    }
+    platform::FileError writeError;
+    const bool existed = platform::FileExists(*outPath);
+    if (!platform::WriteFileAtomic(*outPath, bytes, &writeError)) {
+      return Fail(cli::WriteFailure(outArg, *outPath, writeError, false, existed), 1);
+    }
     return 0;
   }
 

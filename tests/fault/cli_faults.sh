@@ -43,6 +43,9 @@ run "preview, unreadable exchange" 1 "cannot read the exchange file" -- \
 [ -e pic.svg ] && fail "preview wrote although the exchange file could not be read"
 run "rewrite, unreadable exchange" 1 "Input/output error" -- \
   rewrite --exchange unreadable.txt --out rewritten.txt
+run "extract, unreadable exchange" 1 "cannot read the exchange file 'unreadable.txt'" -- \
+  extract --exchange unreadable.txt --out table-out.csv
+[ -e table-out.csv ] && fail "extract wrote although the exchange file could not be read"
 
 # A linked exchange file is replaced at its target; the link stays.
 cp host.txt target.txt
@@ -61,6 +64,8 @@ grep -q "^ci 5 5 2" out.stdout || fail "--out - did not write the drawing to sta
 same host.txt <(printf 'hq\r\n0 0 10 0\r\nci 5 5 2\r\n') "--out - changed the exchange file"
 run "draw to a full device" 1 "No space left on device" -- \
   draw --exchange host.txt --table table.csv --out /dev/full
+run "extract into a missing folder" 1 "(creating a temporary file beside it: No such file" -- \
+  extract --exchange target.txt --out missing/table.csv
 
 # Margins that would make a coordinate infinite are a usage error.
 cp host.txt margins.txt
