@@ -20,12 +20,15 @@
 #include <vector>
 
 #include "bench/ChildRun.h"
+#include "bench/PlainCopy.h"
 #include "bench/TableFileGen.h"
 #include "platform/Platform.h"
 
 namespace {
 
 using bench::ChildRun;
+using bench::MeasurePlainCopy;
+using bench::PlainCopy;
 using bench::Clock;
 using bench::RunChild;
 using bench::Seconds;
@@ -77,21 +80,14 @@ int main(int argc, char** argv) {
   const double mb = MB(drawn);
   std::printf("drawn table: %d rows x %d columns; exchange file %.1f MB\n", rows, cols, mb);
 
-  double copyBest = 1e30, copyWorst = 0;
-  for (int run = 0; run < runs; ++run) {
-    const auto t0 = Clock::now();
-    std::string bytes;
-    if (!platform::ReadWholeFile(drawn.u16string(), bytes) ||
-        !platform::WriteFileAtomic(copy.u16string(), bytes)) {
-      std::fprintf(stderr, "plain copy failed\n");
-      return 1;
-    }
-    const double s = Seconds(t0);
-    copyBest = std::min(copyBest, s);
-    copyWorst = std::max(copyWorst, s);
+  const PlainCopy floor = MeasurePlainCopy(drawn, copy, runs);
+  if (!floor.ok) {
+    std::fprintf(stderr, "plain copy failed\n");
+    return 1;
   }
+  const double copyBest = floor.best;
   std::printf("plain copy of the exchange file (floor): best %.3f s, worst %.3f s\n", copyBest,
-              copyWorst);
+              floor.worst);
 
   ChildRun best, worst;
   best.seconds = 1e30;

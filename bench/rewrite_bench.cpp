@@ -28,11 +28,14 @@
 
 #include "bench/ChildRun.h"
 #include "bench/HostFileGen.h"
+#include "bench/PlainCopy.h"
 #include "platform/Platform.h"
 
 namespace {
 
 using bench::ChildRun;
+using bench::MeasurePlainCopy;
+using bench::PlainCopy;
 using bench::Clock;
 using bench::RunChild;
 using bench::Seconds;
@@ -85,29 +88,15 @@ int main(int argc, char** argv) {
               mix ? "a real plan's mix" : "benchmark's own", mb, counts.lines, counts.entities);
 
   // The floor: read the bytes whole and write them in one piece, in-process.
-  double copyBest = 1e30, copyWorst = 0;
-  long copyFaults = 0;
-  for (int run = 0; run < runs; ++run) {
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    const auto t0 = Clock::now();
-    {
-      std::string bytes;
-      if (!platform::ReadWholeFile(host.u16string(), bytes) ||
-          !platform::WriteFileAtomic(copy.u16string(), bytes)) {
-        std::fprintf(stderr, "plain copy failed\n");
-        return 1;
-      }
-    }
-    const double s = Seconds(t0);
-    getrusage(RUSAGE_SELF, &after);
-    copyBest = std::min(copyBest, s);
-    copyWorst = std::max(copyWorst, s);
-    copyFaults = after.ru_minflt - before.ru_minflt;
+  const PlainCopy floor = MeasurePlainCopy(host, copy, runs);
+  if (!floor.ok) {
+    std::fprintf(stderr, "plain copy failed\n");
+    return 1;
   }
+  const double copyBest = floor.best;
   std::printf("plain copy (read whole + atomic write): best %.3f s (%.0f MB/s), worst %.3f s; "
               "%ld minor faults\n",
-              copyBest, mb / copyBest, copyWorst, copyFaults);
+              copyBest, mb / copyBest, floor.worst, floor.minorFaults);
 
   const std::string cmd = polylines ? "rewritep" : "rewrite";
   ChildRun best, worst;
