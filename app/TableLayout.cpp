@@ -1,7 +1,9 @@
 #include "app/TableLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "app/TableFinite.h"
 #include "exchange/Format.h"
 #include "util/MyFunc.h"
 
@@ -47,15 +49,117 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
   return t;
 }
 
+namespace {
+
+// Entities at most in one part of a streamed draw: within one block of the
+// lists, so that setting the counts back and adding the next part reuses the
+// same records without the lists shrinking and growing again.
+constexpr size_t kPartEntities = static_cast<size_t>(TJGdata::kListBlock);
+
+// The table's entities in drawing order: the horizontal rules top to bottom,
+// the vertical rules left to right, then the cell texts row by row. They are
+// added a part at a time; every running sum is carried from one part to the
+// next, so the parts together are exactly the entities of one pass.
+class TableAdder {
+ public:
+  TableAdder(TJGdata& jg, const TableGrid& grid, const TableMetrics& t, const TableMargins& m,
+             Integer numr)
+      : jg_(jg), grid_(grid), t_(t), m_(m), numr_(numr), f_(-t.h) {}
+
+  // Everything is drawn in the host's current attributes, without flags.
+  void SetAttributes() {
+    jg_.A_LGrp(jg_.CurLGrp);
+    jg_.A_Lay(jg_.CurLay);
+    jg_.A_Col(jg_.CurCol, 0);
+    jg_.A_Ltp(jg_.CurLtp, 0);
+    jg_.A_Wid(jg_.CurWid);
+    jg_.A_Mjs(jg_.CurMjs, jg_.CurMjsW, jg_.CurMjsH, jg_.CurMjsD, jg_.CurMjsC, 0);
+    jg_.A_Font(jg_.CurFont);
+    jg_.A_PCol(jg_.CurCol, 0);
+    jg_.A_SCol(0);
+    jg_.A_Attr(0);
+  }
+
+  // The anchor of the last cell: the pending one once the whole table is added.
+  Integer LastAnchor() const {
+    return Anchor(grid_.Cell(grid_.ColCount - 1, grid_.RowCount - 1));
+  }
+
+  // Adds the next part: at most `most` rules, or else whole rows of texts of
+  // at most `most` cells (one row at least). False once everything is added.
+  bool AddNext(size_t most) {
+    const Integer cols = grid_.ColCount;
+    const Integer rows = grid_.RowCount;
+    const Double X0 = t_.X0, Y0 = t_.Y0;
+    if (stage_ == Stage::Horizontal) {
+      // Horizontal rules, top to bottom.
+      for (size_t n = 0; n < most && k_ <= rows; ++n, ++k_) {
+        jg_.A_Line(X0, Y0 + off_, X0 + t_.TW, Y0 + off_);
+        off_ = off_ - t_.h;
+      }
+      if (k_ > rows) Next(Stage::Vertical);
+    } else if (stage_ == Stage::Vertical) {
+      // Vertical rules, left to right.
+      for (size_t n = 0; n < most && k_ <= cols; ++n, ++k_) {
+        jg_.A_Line(X0 + x_, Y0, X0 + x_, Y0 - t_.TH);
+        if (k_ < cols) x_ = ((x_ + t_.w[static_cast<size_t>(k_)]) + m_.L) + m_.R;
+      }
+      if (k_ > cols) Next(Stage::Texts);
+    } else if (stage_ == Stage::Texts) {
+      // Cell texts on the bottom margin of their row: left-aligned after the
+      // left margin, or numbers right-aligned at the right edge of the text area.
+      const size_t perPart = std::max<size_t>(1, most / static_cast<size_t>(cols));
+      const Double L = m_.L, R = m_.R, B = m_.B;
+      for (size_t n = 0; n < perPart && k_ < rows; ++n, ++k_) {
+        Double x = 0.0;
+        for (Integer c = 0; c < cols; ++c) {
+          const std::u16string_view cell = grid_.Cell(c, k_);
+          text_.assign(cell);  // one buffer for every cell: the record keeps its own copy
+          const Double wc = t_.w[static_cast<size_t>(c)];
+          const Integer anchor = Anchor(cell);
+          jg_.A_Mbs(anchor);
+          if (anchor == 2)
+            jg_.A_Text(0, ((X0 + x) + L) + wc, (Y0 + f_) + B, 10, 0, text_);
+          else
+            jg_.A_Text(0, (X0 + x) + L, (Y0 + f_) + B, 10, 0, text_);
+          x = ((x + wc) + L) + R;
+        }
+        f_ = f_ - t_.h;
+      }
+      if (k_ >= rows) Next(Stage::Done);
+    }
+    return stage_ != Stage::Done;
+  }
+
+ private:
+  enum class Stage { Horizontal, Vertical, Texts, Done };
+  void Next(Stage s) {
+    stage_ = s;
+    k_ = 0;
+  }
+  Integer Anchor(std::u16string_view cell) const {
+    return numr_ == 1 && IsNumberText(cell) ? 2 : 0;
+  }
+
+  TJGdata& jg_;
+  const TableGrid& grid_;
+  const TableMetrics& t_;
+  const TableMargins& m_;
+  const Integer numr_;
+  Stage stage_ = Stage::Horizontal;
+  Integer k_ = 0;     // next rule or row of the stage
+  Double off_ = 0.0;  // offset of the next horizontal rule
+  Double x_ = 0.0;    // offset of the next vertical rule
+  Double f_;          // offset of the next row's bottom
+  String text_;
+};
+
+}  // namespace
+
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
                       Integer numr) {
   const TableMetrics t = MeasureTable(jg, grid, m);
-  const Integer cols = grid.ColCount;
-  const Integer rows = grid.RowCount;
-  const Double X0 = t.X0, Y0 = t.Y0, h = t.h;
-  const Double L = m.L, R = m.R, B = m.B;
-
-  const Integer rules = rows + cols + 2;
+  const Integer rules = grid.RowCount + grid.ColCount + 2;
   // Room for every rule and text in one step, so that a table of millions
   // of cells does not copy the lists again at every doubling.
   TJGdata::Room room;
@@ -63,58 +167,52 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   room.texts = static_cast<size_t>(t.filled);
   room.entities = static_cast<size_t>(rules) + static_cast<size_t>(t.filled);
   jg.ReserveFor(room);
-
-  // Everything is drawn in the host's current attributes, without flags.
-  jg.A_LGrp(jg.CurLGrp);
-  jg.A_Lay(jg.CurLay);
-  jg.A_Col(jg.CurCol, 0);
-  jg.A_Ltp(jg.CurLtp, 0);
-  jg.A_Wid(jg.CurWid);
-  jg.A_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
-  jg.A_Font(jg.CurFont);
-  jg.A_PCol(jg.CurCol, 0);
-  jg.A_SCol(0);
-  jg.A_Attr(0);
-
-  // Horizontal rules, top to bottom.
-  Double off = 0.0;
-  for (Integer k = 0; k <= rows; ++k) {
-    jg.A_Line(X0, Y0 + off, X0 + t.TW, Y0 + off);
-    off = off - h;
-  }
-  // Vertical rules, left to right.
-  Double x = 0.0;
-  for (Integer k = 0; k <= cols; ++k) {
-    jg.A_Line(X0 + x, Y0, X0 + x, Y0 - t.TH);
-    if (k < cols) x = ((x + t.w[static_cast<size_t>(k)]) + L) + R;
-  }
-  // Cell texts on the bottom margin of their row: left-aligned after the left
-  // margin, or numbers right-aligned at the right edge of the text area.
-  Double f = -h;
-  String text;  // one buffer for every cell: the record keeps its own copy
-  for (Integer r = 0; r < rows; ++r) {
-    x = 0.0;
-    for (Integer c = 0; c < cols; ++c) {
-      text.assign(grid.Cell(c, r));
-      const Double wc = t.w[static_cast<size_t>(c)];
-      if (numr == 1 && IsNumberText(text)) {
-        jg.A_Mbs(2);
-        jg.A_Text(0, ((X0 + x) + L) + wc, (Y0 + f) + B, 10, 0, text);
-      } else {
-        jg.A_Mbs(0);
-        jg.A_Text(0, (X0 + x) + L, (Y0 + f) + B, 10, 0, text);
-      }
-      x = ((x + wc) + L) + R;
-    }
-    f = f - h;
+  TableAdder adder(jg, grid, t, m, numr);
+  adder.SetAttributes();
+  while (adder.AddNext(SIZE_MAX)) {
   }
 }
 
-void DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
                const std::function<void(const String&)>& status) {
   if (status) status(u"処理中です");
-  AddTableEntities(jg, grid, m, numr);
-  WriteTableOutput(jg);
+  const TableMetrics t = MeasureTable(jg, grid, m);
+  const Integer entities = jg.EntN, lines = jg.EntLineN, texts = jg.EntTextN;
+  const Integer rules = grid.RowCount + grid.ColCount + 2;
+  // Room for one part in the lists, and for every entity in the output buffer.
+  TJGdata::Room room;
+  room.lines = room.texts = room.entities = kPartEntities;
+  room.written = static_cast<size_t>(entities) + static_cast<size_t>(rules) +
+                 static_cast<size_t>(t.filled);
+  jg.ReserveFor(room);
+  TableAdder adder(jg, grid, t, m, numr);
+  adder.SetAttributes();
+  // The writing starts from the pending attributes as the whole table leaves
+  // them; only the anchor changes from cell to cell.
+  jg.A_Mbs(adder.LastAnchor());
+
+  TJGdata::EntWalk walk;
+  jg.S_EntAllBegin(walk, -1, -1, -1, -1, -1, -1, -1, 0);
+  jg.S_EntAllRange(walk, 0, entities);
+  auto drop = [&] {
+    jg.EntN = entities;
+    jg.EntLineN = lines;
+    jg.EntTextN = texts;
+  };
+  for (bool more = true; more;) {
+    more = adder.AddNext(kPartEntities);
+    // Checked before the part is written; after a stop by the Esc key the
+    // rest is still checked, so that the answer does not depend on the key.
+    if (!AddedEntitiesFinite(jg, lines, texts)) {
+      drop();
+      jg.StopJwwGaibu();
+      return false;
+    }
+    jg.S_EntAllRange(walk, entities, jg.EntN);
+    drop();
+  }
+  jg.S_EntAllEnd(walk);
+  return true;
 }
 
 void WriteTableOutput(TJGdata& jg) {

@@ -41,7 +41,18 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
 // buffer's room made beforehand so that a big table is not copied as it grows.
 void WriteTableOutput(TJGdata& jg);
 
-// The whole table output: shows "処理中です" through `status` (when given),
-// adds the table and writes every listed entity into jg's output buffer.
-void DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+// The whole table output: shows "処理中です" through `status` (when given)
+// and writes the listed entities and the table into jg's output buffer, the
+// same lines as AddTableEntities followed by WriteTableOutput. The table is
+// streamed: its entities are added a part of about a thousand at a time,
+// written and dropped from the lists again, so that the records of one part
+// are in memory, never those of the whole table. Afterwards the lists hold
+// the host's entities only, none of the table's (nothing reads them after
+// the draw: the window and q362cli draw save the output buffer and end; use
+// AddTableEntities to look at the records).
+// False, with the output buffer emptied, when a coordinate or size of the
+// table would not be a finite number (margins too large for the host's text
+// size and picked point): the host cannot read such a file, so it must not be
+// saved. Every part is checked before it is written.
+bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
                const std::function<void(const String&)>& status = {});

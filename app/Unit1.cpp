@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/DatFile.h"
-#include "app/TableFinite.h"
 #include "app/TableLayout.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
@@ -194,12 +193,10 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
       LabelM.SetCaption(text);
       LabelM.Repaint();
     };
-    const Integer linesBefore = JG->EntLineN, textsBefore = JG->EntTextN;
     try {
-      DrawTable(*JG, Grid, TableMargins{mg1, mg2, mg3, mg4}, numr, status);
       // Margins too large for the host's text size would give infinite
       // coordinates, which the host cannot read: its file stays as it was.
-      if (AddedEntitiesFinite(*JG, linesBefore, textsBefore)) {
+      if (DrawTable(*JG, Grid, TableMargins{mg1, mg2, mg3, mg4}, numr, status)) {
         status(u"ファイル生成中です");
         JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
       } else {

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/TableFinite.h"
 #include "app/TableImport.h"
 #include "app/TableLayout.h"
 #include "cli/CliArgs.h"
@@ -150,15 +149,12 @@ int CmdDraw(const std::vector<std::string>& args) {
                      2);
   }
 
-  const Integer linesBefore = jg.EntLineN, textsBefore = jg.EntTextN;
-  AddTableEntities(jg, grid, margins, parsed->Has("--right-align") ? 1 : 0);
-  if (!AddedEntitiesFinite(jg, linesBefore, textsBefore)) {
+  if (!DrawTable(jg, grid, margins, parsed->Has("--right-align") ? 1 : 0)) {
     return cli::UsageError(cmd,
                            "the table's coordinates would not be finite numbers (margins too "
                            "large for the host's text size and picked point); nothing written");
   }
-  grid.Clear();  // the cell texts now live in the entity lists
-  WriteTableOutput(jg);
+  grid.Clear();  // every cell is in the output buffer now
 
   platform::FileError writeError;
   const bool existed = platform::FileExists(*outPath);

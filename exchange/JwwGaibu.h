@@ -187,6 +187,44 @@ class TJGdata {
   void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                  Integer a7, Integer a8);
 
+  // S_EntAll in steps, the form it is made of: S_EntAllBegin, S_EntAllRange
+  // over the order list part after part, S_EntAllEnd. Between the steps
+  // entities may be added, and those already written dropped again by setting
+  // the counts back: the walk counts the positions it has passed, so the Esc
+  // key is polled where one S_EntAll over the whole list would poll it, and
+  // it keeps the attribute set it has written, so that meanwhile the working
+  // set holds the pending attributes for adding. The lines are those of one
+  // S_EntAll over every part in turn; after S_EntAllEnd the working set is
+  // the written one, as after S_EntAll.
+  class EntWalk {
+   public:
+    // True once the Esc key stopped the output (nothing more is written).
+    Boolean Stopped() const { return stopped_; }
+
+   private:
+    friend class TJGdata;
+    Integer o_[8] = {-1, -1, -1, -1, -1, -1, -1, 0};
+    Integer walked_ = 0;  // order positions passed so far
+    Boolean stopped_ = false;
+    // The working attribute set as last written (swapped in while writing).
+    Boolean flg_[10] = {};
+    Integer ipNo_ = 0, lGrp_ = 0, lay_ = 0, col_ = 0, ltp_ = 0, wid_ = 0, mjs_ = 0;
+    Double mjsW_ = 0.0, mjsH_ = 0.0, mjsD_ = 0.0;
+    Integer mjsC_ = 0, mbs_ = 0;
+    String font_;
+    Integer attr_ = 0, crvNo_ = 0;
+    Boolean crvFl_ = false, dimFl_ = false;
+    Integer ptCol_ = 0, slCol_ = 0;
+  };
+  // Writes the opening line and takes the working set as the written one.
+  void S_EntAllBegin(EntWalk& walk, Integer a1, Integer a2, Integer a3, Integer a4,
+                     Integer a5, Integer a6, Integer a7, Integer a8);
+  // Writes order positions from .. to-1; false once the Esc key stopped the
+  // output (the lines gathered are then dropped, as S_EntAll drops them).
+  Boolean S_EntAllRange(EntWalk& walk, Integer from, Integer to);
+  // Ends on the host's current layer group and layer, after a stop too.
+  void S_EntAllEnd(EntWalk& walk);
+
   // --- pending-attribute setters ---
   void A_LGrp(Integer lgrp);
   void A_Lay(Integer lay);
@@ -316,4 +354,7 @@ class TJGdata {
   void S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOverrides& o);
   // Curve number of the line at order position i; 0 for any other entry.
   Integer S_EntCurveNo(Integer i) const;
+  // Calls f(value, walk's value) for every value of the working attribute set.
+  template <class F>
+  void ForEachWorkingPair(EntWalk& walk, F&& f);
 };

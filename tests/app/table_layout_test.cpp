@@ -2,12 +2,15 @@
 // attributes they are drawn in, and the command lines that come out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/TableImport.h"
 #include "app/TableLayout.h"
 #include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
 namespace {
@@ -291,6 +294,142 @@ TEST(TableLayout, LargeTableMeasuresPerColumn) {
   const TableMetrics t = MeasureTable(jg, Grid(lines), {});
   EXPECT_EQ(t.n, (std::vector<Integer>{4, 2, 3, 2}));
   EXPECT_DOUBLE_EQ(t.TH, 2.0 * 2001);
+}
+
+// ---------------------------------------------------------------------------
+// The streamed draw against adding the whole table and then writing it.
+
+struct EscOff {
+  ~EscOff() { platform::testing::SetEscState({}); }
+};
+
+// The host's realistic drawing: entities of many kinds and attributes before
+// the table, so the attribute set written carries into the table's lines.
+void OpenHost(TJGdata& jg, bool zusun) {
+  ASSERT_TRUE(jg.OpenTempFile(Utf8ToUtf16(Q362_FIXTURES "exchange/host_realistic.txt")));
+  jg.S_Init();
+  jg.Zusun = zusun;
+}
+
+std::vector<std::string> OutputBytes(const TJGdata& jg) {
+  std::vector<std::string> out;
+  for (Integer k = 0; k < jg.t_MemN; ++k)
+    out.emplace_back(jg.t_Mem[static_cast<size_t>(k)].bytes());
+  return out;
+}
+
+// Numbers, words, empty cells, a blank row now and then: rows x cols cells.
+std::vector<String> MixedLines(int rows, int cols) {
+  std::vector<String> lines;
+  for (int r = 0; r < rows; ++r) {
+    String line;
+    for (int c = 0; c < cols && r % 13 != 5; ++c) {
+      if (c) line += u',';
+      switch ((r * 7 + c) % 5) {
+        case 0: line += IntToText(r * 31 + c); break;
+        case 1: line += u"部材" + IntToText(r); break;
+        case 2: break;
+        case 3: line += u"-12.5"; break;
+        default: line += u"x"; break;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct StreamCase {
+  const char* name;
+  int rows, cols;
+  TableMargins m;
+  Integer numr;
+  bool zusun;
+  int escAtPoll;  // the Esc key is down from this poll on (1 = the first); 0 never
+  // No host file, but a line written before the table: the anchor pending
+  // when the writing starts then decides whether the first text needs "cc".
+  bool lineBefore = false;
+};
+
+// The parts are about a thousand entities: 400 rows of 7 columns cross the
+// text parts, 2,500 rows of one column the parts of horizontal rules too.
+TEST(TableLayout, StreamedDrawWritesTheSameLines) {
+  const StreamCase cases[] = {
+      {"wide, right-aligned", 400, 7, {1, 0.5, 1.5, 1.5}, 1, false, 0},
+      {"wide, left-aligned, bz", 400, 7, {0.1, 0.2, 0.3, 0.4}, 0, true, 0},
+      {"tall", 2500, 1, {1, 1, 1, 1}, 1, false, 0},
+      {"Esc down at the start", 400, 7, {1, 1, 1, 1}, 1, true, 1},
+      {"Esc down among the texts", 400, 7, {1, 1, 1, 1}, 1, false, 20},
+      {"Esc down among the rules", 2500, 1, {1, 1, 1, 1}, 1, false, 12},
+      {"a line written before, last cell a number", 402, 7, {1, 1, 1, 1}, 1, false, 0, true},
+  };
+  EscOff escOff;
+  for (const StreamCase& c : cases) {
+    const TableGrid grid = Grid(MixedLines(c.rows, c.cols));
+    // t_MemN at every poll of the key, and whether the key was down.
+    auto open = [&](TJGdata& jg) {
+      if (!c.lineBefore) return OpenHost(jg, c.zusun);
+      SetHost(jg, {3, 3, 0});
+      jg.S_Mbs(0);
+    };
+    auto run = [&](TJGdata& jg, std::vector<Integer>& polls, auto&& draw) {
+      open(jg);
+      platform::testing::SetEscState([&] {
+        polls.push_back(jg.t_MemN);
+        return c.escAtPoll > 0 && static_cast<int>(polls.size()) >= c.escAtPoll;
+      });
+      draw();
+      platform::testing::SetEscState({});
+    };
+    TJGdata whole, streamed;
+    std::vector<Integer> wholePolls, streamedPolls;
+    run(whole, wholePolls, [&] {
+      AddTableEntities(whole, grid, c.m, c.numr);
+      WriteTableOutput(whole);
+    });
+    TJGdata host;
+    open(host);
+    bool drawn = false;
+    run(streamed, streamedPolls, [&] { drawn = DrawTable(streamed, grid, c.m, c.numr); });
+    EXPECT_TRUE(drawn) << c.name;
+    EXPECT_EQ(OutputBytes(streamed), OutputBytes(whole)) << c.name;
+    EXPECT_EQ(streamedPolls, wholePolls) << c.name;
+    if (c.escAtPoll == 0) {
+      EXPECT_GT(whole.t_MemN, c.rows) << c.name;
+    }
+    // The table's records are gone from the lists again.
+    EXPECT_EQ(streamed.EntN, host.EntN) << c.name;
+    EXPECT_EQ(streamed.EntLineN, host.EntLineN) << c.name;
+    EXPECT_EQ(streamed.EntTextN, host.EntTextN) << c.name;
+  }
+}
+
+// A coordinate that would not be finite refuses the table even when it comes
+// in a late part, after earlier parts were written, and with the Esc key down.
+TEST(TableLayout, StreamedDrawRefusesAnInfiniteCoordinateInALatePart) {
+  // Rules at x = 3e307; the texts stand a left margin of 1.5e308 further
+  // right, beyond the largest finite number. Only the last row has texts.
+  std::vector<String> lines(1500, u"");
+  lines.push_back(u"a,b");
+  const TableGrid grid = Grid(lines);
+  const TableMargins m{0, 0, 1.5e308, -1.5e308};
+  EscOff escOff;
+  for (const bool esc : {false, true}) {
+    TJGdata jg;
+    SetHost(jg, {3, 3, 0}, 3e307, 0);
+    jg.A_Line(0, 0, 1, 1);  // a host entity written before the table
+    const Integer entities = jg.EntN;
+    platform::testing::SetEscState([esc] { return esc; });
+    EXPECT_FALSE(DrawTable(jg, grid, m, 0)) << esc;
+    EXPECT_EQ(jg.t_MemN, 0) << esc;
+    EXPECT_EQ(jg.EntN, entities) << esc;
+
+    TJGdata whole;
+    SetHost(whole, {3, 3, 0}, 3e307, 0);
+    AddTableEntities(whole, grid, m, 0);
+    ASSERT_EQ(whole.EntTextN, 2);
+    EXPECT_TRUE(std::isfinite(whole.EntLine[0].x1));
+    EXPECT_FALSE(std::isfinite(whole.EntText[0].x1));
+  }
 }
 
 }  // namespace
