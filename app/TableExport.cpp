@@ -1,8 +1,13 @@
 #include "app/TableExport.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "base/Utf.h"
+
 namespace {
 
-bool NeedsQuotes(const String& cell, char16_t separator) {
+bool NeedsQuotes(std::u16string_view cell, char16_t separator) {
   if (cell.empty()) return false;
   if (cell.front() == u' ' || cell.back() == u' ') return true;
   for (char16_t ch : cell) {
@@ -11,34 +16,88 @@ bool NeedsQuotes(const String& cell, char16_t separator) {
   return false;
 }
 
-void AppendCell(String& out, const String& cell, char16_t separator) {
+// Where the text goes: UTF-16 as it is, or UTF-8. A row is written into
+// room made for the most it can take: its texts (each unit doubled by
+// quoting, or three bytes in UTF-8), two quotes per text, a separator
+// between cells and CR LF.
+template <class Char>
+class RowWriter {
+ public:
+  explicit RowWriter(std::basic_string<Char>& out) : out_(out) {}
+  void Begin(size_t units, size_t texts, size_t cells) {
+    at_ = out_.size();
+    out_.resize(at_ + kPerUnit * units + 2 * texts + cells + 2);
+    p_ = out_.data() + at_;
+  }
+  void End() { out_.resize(static_cast<size_t>(p_ - out_.data())); }
+  void Put(char16_t ch) { *p_++ = static_cast<Char>(ch); }  // separators, quotes, line ends
+  void Put(std::u16string_view s) {
+    if constexpr (sizeof(Char) == 1) {
+      p_ = EncodeUtf8(s, p_, LoneSurrogates::Replace);
+    } else {
+      p_ = std::copy(s.begin(), s.end(), p_);
+    }
+  }
+
+ private:
+  static constexpr size_t kPerUnit = sizeof(Char) == 1 ? kUtf8BytesPerUnit : 2;
+  std::basic_string<Char>& out_;
+  size_t at_ = 0;
+  Char* p_ = nullptr;
+};
+
+template <class Out>
+void AppendCell(Out& out, std::u16string_view cell, char16_t separator) {
   if (!NeedsQuotes(cell, separator)) {
-    out += cell;
+    out.Put(cell);
     return;
   }
-  out += u'"';
-  for (char16_t ch : cell) {
-    if (ch == u'"') out += u'"';
-    out += ch;
+  // A double quote inside is doubled: the text up to and including it, then
+  // the quote once more.
+  out.Put(u'"');
+  for (size_t q; (q = cell.find(u'"')) != std::u16string_view::npos; cell.remove_prefix(q + 1)) {
+    out.Put(cell.substr(0, q + 1));
+    out.Put(u'"');
   }
-  out += u'"';
+  out.Put(cell);
+  out.Put(u'"');
+}
+
+template <class Char>
+void AppendTable(std::basic_string<Char>& text, const FoundTable& table, TableTextFormat format) {
+  RowWriter<Char> out(text);
+  const char16_t separator = format == TableTextFormat::Csv ? u',' : u'\t';
+  const size_t cols = static_cast<size_t>(table.ColCount);
+  size_t next = 0;  // the next cell that holds a text
+  for (size_t r = 0; r < static_cast<size_t>(table.RowCount); ++r) {
+    // The texts of this row: next up to last.
+    size_t last = next;
+    while (last < table.TextCell.size() && static_cast<size_t>(table.TextCell[last]) < (r + 1) * cols) {
+      ++last;
+    }
+    const size_t units = last == next ? 0
+                                      : table.TextEnd[last - 1] - (next == 0 ? 0 : table.TextEnd[next - 1]);
+    out.Begin(units, last - next, cols);
+    for (size_t c = 0; c < cols; ++c) {
+      if (c > 0) out.Put(separator);
+      if (next < last && static_cast<size_t>(table.TextCell[next]) == r * cols + c) {
+        AppendCell(out, table.Text(next++), separator);
+      }
+    }
+    out.Put(u'\r');
+    out.Put(u'\n');
+    out.End();
+  }
 }
 
 }  // namespace
 
 void AppendTableText(String& out, const FoundTable& table, TableTextFormat format) {
-  const char16_t separator = format == TableTextFormat::Csv ? u',' : u'\t';
-  size_t next = 0;  // the next cell that holds a text
-  for (Integer r = 0; r < table.RowCount; ++r) {
-    for (Integer c = 0; c < table.ColCount; ++c) {
-      if (c > 0) out += separator;
-      const Integer index = r * table.ColCount + c;
-      if (next < table.TextCell.size() && table.TextCell[next] == index) {
-        AppendCell(out, table.Text[next++], separator);
-      }
-    }
-    out += u"\r\n";
-  }
+  AppendTable(out, table, format);
+}
+
+void AppendTableUtf8(std::string& out, const FoundTable& table, TableTextFormat format) {
+  AppendTable(out, table, format);
 }
 
 String TableToText(const FoundTable& table, TableTextFormat format) {

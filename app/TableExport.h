@@ -3,6 +3,8 @@
 // text as a spreadsheet puts it on the clipboard.
 #pragma once
 
+#include <string>
+
 #include "app/TableFind.h"
 #include "base/Types.h"
 
@@ -16,3 +18,7 @@ String TableToText(const FoundTable& table, TableTextFormat format);
 
 // Appends the same text to `out`.
 void AppendTableText(String& out, const FoundTable& table, TableTextFormat format);
+
+// Appends the same text in UTF-8 (lone surrogates become U+FFFD), as
+// Utf16ToUtf8 of TableToText gives it.
+void AppendTableUtf8(std::string& out, const FoundTable& table, TableTextFormat format);

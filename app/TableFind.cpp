@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "exchange/TextBox.h"
 #include "util/MyFunc.h"
@@ -23,11 +24,19 @@ struct Edge {
   Integer crossings = 0;  // rules of the other direction that it meets
 };
 
-// A text that can be placed: the centre of its drawn box.
-struct PlacedText {
-  Double cx, cy, height;
-  Integer index;  // in EntText
-};
+using PlacedText = TableTexts::Box;
+
+// The text's string, whatever keeps it.
+std::u16string_view TextOf(const TJwwEntText& t) { return t.st; }
+
+// A text that shows something, at the centre of its drawn box; false for one
+// of only blanks or one that lies nowhere (coordinates that are not numbers).
+bool Placeable(const TJwwEntText& t, PlacedText& p) {
+  if (!HasVisibleChars(TextOf(t))) return false;
+  const TextBox box = DrawnTextBox(t);
+  p = {box.CentreX(), box.CentreY(), std::fabs(box.height)};
+  return std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.height);
+}
 
 // Sets of indices whose root is always the smallest member, so the root of a
 // joined span of cells is its first cell.
@@ -50,6 +59,13 @@ class DisjointSets {
     if (a < b) parent_[static_cast<size_t>(b)] = a;
     else if (b < a) parent_[static_cast<size_t>(a)] = b;
   }
+  // The root of every member, by member; the sets are spent.
+  std::vector<Integer> TakeRoots() {
+    // A member's parent is never larger than it, so in ascending order the
+    // parent's root is already known.
+    for (Integer& p : parent_) p = parent_[static_cast<size_t>(p)];
+    return std::move(parent_);
+  }
 
  private:
   std::vector<Integer> parent_;
@@ -66,15 +82,9 @@ bool Finite(Double a, Double b, Double c, Double d) {
 // Distance within which rules count as one: a tenth of the smallest character
 // (so the narrowest column of a drawn table, half a character, stays a column),
 // or without texts a ten-thousandth of the drawing; never below what the
-// numbers' own precision can tell apart.
-Double RuleTolerance(const std::vector<PlacedText>& texts, const TJGdata& jg,
-                     Double extent, Double largestCoord) {
-  Double smallest = std::numeric_limits<Double>::infinity();
-  for (const PlacedText& p : texts) {
-    const TJwwEntText& t = jg.EntText[static_cast<size_t>(p.index)];
-    if (t.mh > 0.0) smallest = std::min(smallest, t.mh);
-    if (t.mw > 0.0) smallest = std::min(smallest, t.mw);
-  }
+// numbers' own precision can tell apart. `smallest` is the smallest
+// character, infinite without texts.
+Double RuleTolerance(Double smallest, Double extent, Double largestCoord) {
   Double tol = std::isfinite(smallest) ? smallest / 10.0 : extent / 1e4;
   tol = std::max(tol, largestCoord * 1e-9);
   return tol > 0.0 ? tol : 1e-9;
@@ -223,85 +233,58 @@ class TableIndex {
   }
 };
 
+// The cell between borders b[k] and b[k + 1] that holds v: the last k whose
+// border lies at or before v (`AtOrBefore`), -1 when none does. The hint (the
+// answer for the previous text of the table) and the border after it are
+// tried first: texts mostly come cell after cell.
+template <class AtOrBefore>
+std::ptrdiff_t CellAt(const std::vector<Double>& b, Double v, size_t& hint, AtOrBefore atOrBefore) {
+  for (size_t k = hint; k < hint + 2 && k < b.size(); ++k) {
+    if (atOrBefore(b[k], v) && (k + 1 == b.size() || !atOrBefore(b[k + 1], v))) {
+      hint = k;
+      return static_cast<std::ptrdiff_t>(k);
+    }
+  }
+  const auto k = std::partition_point(b.begin(), b.end(),
+                                      [&](Double border) { return atOrBefore(border, v); }) -
+                 b.begin() - 1;
+  hint = static_cast<size_t>(std::max<std::ptrdiff_t>(k, 0));
+  return k;
+}
+
 // Puts the texts of one cell in reading order: lines from top to bottom (texts
 // whose centres lie within half a character height of the line's first are
 // on one line), each line from left to right.
-void ReadingOrder(std::vector<Integer>& inCell, const std::vector<PlacedText>& texts) {
-  auto at = [&](Integer i) -> const PlacedText& { return texts[static_cast<size_t>(i)]; };
-  std::sort(inCell.begin(), inCell.end(), [&](Integer l, Integer r) {
-    return at(l).cy != at(r).cy ? at(l).cy > at(r).cy : at(l).cx < at(r).cx;
+void ReadingOrder(std::vector<std::pair<PlacedText, size_t>>& inCell) {
+  using Text = std::pair<PlacedText, size_t>;
+  std::sort(inCell.begin(), inCell.end(), [](const Text& l, const Text& r) {
+    return l.first.cy != r.first.cy ? l.first.cy > r.first.cy : l.first.cx < r.first.cx;
   });
   for (size_t start = 0; start < inCell.size();) {
-    const PlacedText& first = at(inCell[start]);
+    const PlacedText& first = inCell[start].first;
     size_t end = start + 1;
     while (end < inCell.size() &&
-           first.cy - at(inCell[end]).cy <= std::min(first.height, at(inCell[end]).height) / 2.0) {
+           first.cy - inCell[end].first.cy <= std::min(first.height, inCell[end].first.height) / 2.0) {
       ++end;
     }
     std::sort(inCell.begin() + static_cast<std::ptrdiff_t>(start),
               inCell.begin() + static_cast<std::ptrdiff_t>(end),
-              [&](Integer l, Integer r) { return at(l).cx < at(r).cx; });
+              [](const Text& l, const Text& r) { return l.first.cx < r.first.cx; });
     start = end;
   }
 }
 
-// Each text goes into the smallest cell that holds the centre of its box (a
-// table drawn inside the frame of another keeps its texts), and there into
-// the first cell of its span. Texts of one cell are joined with a space.
-void PlaceTexts(const TJGdata& jg, const std::vector<PlacedText>& texts,
-                std::vector<FoundTable>& tables) {
-  const TableIndex index(tables);
-  std::vector<Integer> table(texts.size(), -1), cell(texts.size(), 0);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const PlacedText& p = texts[i];
-    Double best = 0.0;
-    index.ForEachAt(p.cx, p.cy, [&](size_t ti) {
-      const FoundTable& t = tables[ti];
-      const auto c = std::upper_bound(t.ColX.begin(), t.ColX.end(), p.cx) - t.ColX.begin() - 1;
-      const auto r = std::upper_bound(t.RowY.begin(), t.RowY.end(), p.cy, std::greater<>()) -
-                     t.RowY.begin() - 1;
-      const size_t cc = static_cast<size_t>(std::clamp<std::ptrdiff_t>(c, 0, t.ColCount - 1));
-      const size_t rr = static_cast<size_t>(std::clamp<std::ptrdiff_t>(r, 0, t.RowCount - 1));
-      const Double area = (t.ColX[cc + 1] - t.ColX[cc]) * (t.RowY[rr] - t.RowY[rr + 1]);
-      if (table[i] < 0 || area < best) {
-        best = area;
-        table[i] = static_cast<Integer>(ti);
-        cell[i] = t.Span[rr * static_cast<size_t>(t.ColCount) + cc];
-      }
-    });
-  }
-
-  std::vector<Integer> inCell;
-  for (size_t ti = 0; ti < tables.size(); ++ti) {
-    FoundTable& t = tables[ti];
-    // The texts of the table by cell: counted, then laid out cell after cell.
-    std::vector<Integer> start(t.CellCount() + 1, 0);
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (table[i] == static_cast<Integer>(ti)) ++start[static_cast<size_t>(cell[i]) + 1];
-    }
-    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    if (start.back() == 0) continue;
-    std::vector<Integer> byCell(static_cast<size_t>(start.back()));
-    std::vector<Integer> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (table[i] == static_cast<Integer>(ti)) {
-        byCell[static_cast<size_t>(fill[static_cast<size_t>(cell[i])]++)] = static_cast<Integer>(i);
-      }
-    }
-    fill = {};
-    for (size_t k = 0; k + 1 < start.size(); ++k) {
-      const Integer a = start[k], b = start[k + 1];
-      if (a == b) continue;
-      inCell.assign(byCell.begin() + a, byCell.begin() + b);
-      if (inCell.size() > 1) ReadingOrder(inCell, texts);
-      String joined;
-      for (size_t e = 0; e < inCell.size(); ++e) {
-        if (e > 0) joined += u' ';
-        joined += jg.EntText[static_cast<size_t>(texts[static_cast<size_t>(inCell[e])].index)].st;
-      }
-      t.TextCell.push_back(static_cast<Integer>(k));
-      t.Text.push_back(std::move(joined));
-    }
+// Orders (cell << 32 | text) pairs by cell, texts of one cell in the order
+// they came: a stable radix sort on the cell's 16-bit digits. `cells` is how
+// many cells there are (never more than 2^32: see kMaxFoundCells).
+void SortByCell(std::vector<std::uint64_t>& placed, std::uint64_t cells) {
+  std::vector<std::uint64_t> sorted(placed.size());
+  for (unsigned shift = 32; shift < 64 && (cells - 1) >> (shift - 32) != 0; shift += 16) {
+    std::vector<size_t> start((size_t{1} << 16) + 1, 0);
+    for (std::uint64_t p : placed) ++start[((p >> shift) & 0xFFFF) + 1];
+    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (std::uint64_t p : placed) sorted[start[(p >> shift) & 0xFFFF]++] = p;
+    placed.swap(sorted);
   }
 }
 
@@ -313,28 +296,130 @@ size_t MaxFoundCells(const TJGdata& jg) {
   return std::min(kMaxFoundCells, (size_t{1} << 20) + 64 * entities);
 }
 
-const String& FoundTable::Cell(Integer c, Integer r) const {
-  static const String empty;
-  if (c < 0 || r < 0 || c >= ColCount || r >= RowCount) return empty;
+std::u16string_view FoundTable::Cell(Integer c, Integer r) const {
+  if (c < 0 || r < 0 || c >= ColCount || r >= RowCount) return {};
   const Integer index = r * ColCount + c;
   auto it = std::lower_bound(TextCell.begin(), TextCell.end(), index);
-  if (it == TextCell.end() || *it != index) return empty;
-  return Text[static_cast<size_t>(it - TextCell.begin())];
+  if (it == TextCell.end() || *it != index) return {};
+  return Text(static_cast<size_t>(it - TextCell.begin()));
+}
+
+TableTexts CollectTableTexts(const TJGdata& jg) {
+  TableTexts texts;
+  const size_t count = static_cast<size_t>(std::max(jg.EntTextN, 0));
+  texts.boxes.reserve(count);
+  texts.ends.reserve(count);
+  PlacedText p;
+  for (size_t i = 0; i < count; ++i) {
+    const TJwwEntText& t = jg.EntText[i];
+    if (!Placeable(t, p)) continue;
+    texts.boxes.push_back(p);
+    texts.chars += TextOf(t);
+    texts.ends.push_back(texts.chars.size());
+    if (t.mh > 0.0) texts.smallest = std::min(texts.smallest, t.mh);
+    if (t.mw > 0.0) texts.smallest = std::min(texts.smallest, t.mw);
+  }
+  return texts;
+}
+
+// Each text goes into the smallest cell that holds the centre of its box (a
+// table drawn inside the frame of another keeps its texts), and there into
+// the first cell of its span. Texts of one cell are joined with a space.
+void PlaceTableTexts(TableTexts texts, TableSearch& search) {
+  std::vector<FoundTable>& tables = search.Tables;
+  if (tables.empty()) return;
+  // The cells of all tables numbered one after another: table i's from first[i].
+  std::vector<std::uint64_t> first(tables.size() + 1, 0);
+  for (size_t i = 0; i < tables.size(); ++i) first[i + 1] = first[i] + tables[i].CellCount();
+
+  // Every text that falls in a table as its cell's number (high half) and
+  // its place among the texts, in drawing order.
+  const TableIndex index(tables);
+  struct Hint {
+    size_t row = 0, col = 0;
+  };
+  std::vector<Hint> hints(tables.size());
+  std::vector<std::uint64_t> placed;
+  placed.reserve(texts.boxes.size());
+  bool sorted = true, oneByOne = true;  // cell numbers rising; each cell's only text
+  for (size_t i = 0; i < texts.boxes.size(); ++i) {
+    const PlacedText& p = texts.boxes[i];
+    Double best = 0.0;
+    std::ptrdiff_t table = -1;
+    size_t cell = 0;
+    index.ForEachAt(p.cx, p.cy, [&](size_t ti) {
+      const FoundTable& t = tables[ti];
+      const auto c = CellAt(t.ColX, p.cx, hints[ti].col, [](Double b, Double v) { return b <= v; });
+      const auto r = CellAt(t.RowY, p.cy, hints[ti].row, [](Double b, Double v) { return b >= v; });
+      const size_t cc = static_cast<size_t>(std::clamp<std::ptrdiff_t>(c, 0, t.ColCount - 1));
+      const size_t rr = static_cast<size_t>(std::clamp<std::ptrdiff_t>(r, 0, t.RowCount - 1));
+      const Double area = (t.ColX[cc + 1] - t.ColX[cc]) * (t.RowY[rr] - t.RowY[rr + 1]);
+      if (table < 0 || area < best) {
+        best = area;
+        table = static_cast<std::ptrdiff_t>(ti);
+        cell = static_cast<size_t>(t.Span[rr * static_cast<size_t>(t.ColCount) + cc]);
+      }
+    });
+    if (table < 0) continue;
+    const std::uint64_t number = first[static_cast<size_t>(table)] + cell;
+    if (!placed.empty() && placed.back() >> 32 >= number) {
+      oneByOne = false;
+      sorted = sorted && placed.back() >> 32 == number;
+    }
+    placed.push_back(number << 32 | i);
+  }
+
+  // All texts in one table, each alone in its cell, cell after cell: the
+  // table's texts are the texts as they are.
+  if (oneByOne && tables.size() == 1 && placed.size() == texts.boxes.size()) {
+    FoundTable& t = tables.front();
+    t.TextCell.reserve(placed.size());
+    for (std::uint64_t e : placed) t.TextCell.push_back(static_cast<Integer>(e >> 32));
+    t.TextChars = std::move(texts.chars);
+    t.TextEnd = std::move(texts.ends);
+    return;
+  }
+
+  // Otherwise by cell, the texts of one cell in drawing order, then in
+  // reading order.
+  if (!sorted) SortByCell(placed, first.back());
+  std::vector<std::pair<PlacedText, size_t>> inCell;
+  size_t ti = 0;
+  for (size_t j = 0; j < placed.size();) {
+    const std::uint64_t number = placed[j] >> 32;
+    size_t k = j + 1;
+    while (k < placed.size() && placed[k] >> 32 == number) ++k;
+    while (number >= first[ti + 1]) ++ti;
+    FoundTable& t = tables[ti];
+    if (k - j == 1) {
+      t.TextChars += texts.Text(placed[j] & 0xFFFFFFFF);
+    } else {
+      inCell.clear();
+      for (size_t e = j; e < k; ++e) {
+        const size_t i = placed[e] & 0xFFFFFFFF;
+        inCell.push_back({texts.boxes[i], i});
+      }
+      ReadingOrder(inCell);
+      for (size_t e = 0; e < inCell.size(); ++e) {
+        if (e > 0) t.TextChars += u' ';
+        t.TextChars += texts.Text(inCell[e].second);
+      }
+    }
+    t.TextCell.push_back(static_cast<Integer>(number - first[ti]));
+    t.TextEnd.push_back(t.TextChars.size());
+    j = k;
+  }
 }
 
 TableSearch FindTables(const TJGdata& jg) {
-  TableSearch out;
+  TableTexts texts = CollectTableTexts(jg);
+  TableSearch out = FindTableGrids(jg, texts);
+  PlaceTableTexts(std::move(texts), out);
+  return out;
+}
 
-  // Texts that show something, at the centre of their drawn box.
-  std::vector<PlacedText> texts;
-  for (Integer i = 0; i < jg.EntTextN; ++i) {
-    const TJwwEntText& t = jg.EntText[static_cast<size_t>(i)];
-    if (!HasVisibleChars(t.st)) continue;
-    const TextBox box = DrawnTextBox(t);
-    const Double cx = box.CentreX(), cy = box.CentreY();
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(box.height)) continue;
-    texts.push_back({cx, cy, std::fabs(box.height), i});
-  }
+TableSearch FindTableGrids(const TJGdata& jg, const TableTexts& texts) {
+  TableSearch out;
 
   // The lines, and how large the drawing is.
   Double minX = 0, maxX = 0, minY = 0, maxY = 0, largest = 0;
@@ -352,12 +437,11 @@ TableSearch FindTables(const TJGdata& jg) {
     maxY = std::max({maxY, l.y1, l.y2});
   }
   if (usable == 0) {
-    out.WhyNone = texts.empty() ? "the drawing holds no lines"
-                                : "the drawing holds texts but no lines";
+    out.WhyNone = !texts.boxes.empty() ? "the drawing holds texts but no lines" : "the drawing holds no lines";
     return out;
   }
   largest = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-  const Double tol = RuleTolerance(texts, jg, std::max(maxX - minX, maxY - minY), largest);
+  const Double tol = RuleTolerance(texts.smallest, std::max(maxX - minX, maxY - minY), largest);
   out.Tolerance = tol;
 
   // Horizontal and vertical pieces; slanted and zero-length lines take no part.
@@ -465,8 +549,7 @@ TableSearch FindTables(const TJGdata& jg) {
         }
       }
     }
-    t.Span.resize(R * C);
-    for (size_t i = 0; i < R * C; ++i) t.Span[i] = spans.Find(static_cast<Integer>(i));
+    t.Span = spans.TakeRoots();
     out.Tables.push_back(std::move(t));
   }
   hs = {};
@@ -485,7 +568,5 @@ TableSearch FindTables(const TJGdata& jg) {
   for (size_t i = 1; i < out.Tables.size(); ++i) {
     if (out.Tables[i].CellCount() > out.Tables[out.Largest].CellCount()) out.Largest = i;
   }
-
-  PlaceTexts(jg, texts, out.Tables);
   return out;
 }

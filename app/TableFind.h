@@ -5,7 +5,9 @@
 // drawn box.
 #pragma once
 
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -21,13 +23,21 @@ struct FoundTable {
   // For every cell, row by row: the index (r * ColCount + c) of the first cell
   // of the joined span it belongs to; its own index when it stands alone.
   std::vector<Integer> Span;
-  // The texts of the cells that hold any, by cell index, ascending.
+  // The cells that hold any text, by cell index, ascending; the texts of
+  // those cells lie one after another in TextChars, the i-th ending at
+  // TextEnd[i].
   std::vector<Integer> TextCell;
-  std::vector<String> Text;
+  std::vector<size_t> TextEnd;
+  String TextChars;
 
+  // The text of the i-th cell of TextCell.
+  std::u16string_view Text(size_t i) const {
+    const size_t from = i == 0 ? 0 : TextEnd[i - 1];
+    return std::u16string_view(TextChars).substr(from, TextEnd[i] - from);
+  }
   // The text of cell (c, r); empty for a cell without text and for every
   // cell of a joined span but its first.
-  const String& Cell(Integer c, Integer r) const;
+  std::u16string_view Cell(Integer c, Integer r) const;
   size_t CellCount() const { return static_cast<size_t>(RowCount) * ColCount; }
 };
 
@@ -45,7 +55,32 @@ struct TableSearch {
 constexpr size_t kMaxFoundCells = size_t{1} << 25;
 size_t MaxFoundCells(const TJGdata& jg);
 
+// The texts of a drawing that can stand in a cell (they show something and
+// lie somewhere), in drawing order: the centre and height of each one's
+// drawn box, and its characters.
+struct TableTexts {
+  struct Box {
+    Double cx, cy, height;
+  };
+  std::vector<Box> boxes;
+  std::vector<size_t> ends;  // where each text's characters end in `chars`
+  String chars;
+  // The smallest width or height of their characters; infinite when none has one.
+  Double smallest = std::numeric_limits<Double>::infinity();
+
+  std::u16string_view Text(size_t i) const {
+    const size_t from = i == 0 ? 0 : ends[i - 1];
+    return std::u16string_view(chars).substr(from, ends[i] - from);
+  }
+};
+
 // Finds every table formed by the lines of jg (curve pieces included) and
 // places jg's texts in their cells. Lines and texts with coordinates that are
 // not numbers are ignored.
 TableSearch FindTables(const TJGdata& jg);
+
+// The same in steps: the texts that can stand in a cell, the tables' rules
+// and cells (their texts not yet placed), then the texts in the cells.
+TableTexts CollectTableTexts(const TJGdata& jg);
+TableSearch FindTableGrids(const TJGdata& jg, const TableTexts& texts);
+void PlaceTableTexts(TableTexts texts, TableSearch& search);

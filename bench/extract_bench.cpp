@@ -7,6 +7,8 @@
 // time and peak resident memory (from wait4) of every run are measured and
 // the best and worst printed. Next to it, in the same run: a plain copy of the
 // exchange file (read whole, write in one piece), the floor under any reading.
+// Then the same extract in this process, step by step (read, texts, find,
+// release, place, export, write): where the time goes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "bench/ChildRun.h"
 #include "bench/PlainCopy.h"
 #include "bench/TableFileGen.h"
+#include "cli/Extract.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -109,6 +112,27 @@ int main(int argc, char** argv) {
   std::printf("  peak memory %.1f MB: %.2f x the exchange file\n", best.peakMB,
               best.peakMB / mb);
   std::printf("goal: under 1 s %s\n", best.seconds < 1.0 ? "met" : "MISSED");
+
+  // Step by step, in this process: the best of the runs for every step.
+  std::vector<std::pair<std::string, double>> steps;
+  for (int run = 0; run < runs; ++run) {
+    ExtractRun er;
+    if (RunExtract({"--exchange", drawn.string(), "--out", out.string()}, er) != 0) {
+      std::fprintf(stderr, "extract in process failed\n");
+      return 1;
+    }
+    if (steps.empty()) steps = er.phases;
+    for (size_t i = 0; i < steps.size() && i < er.phases.size(); ++i) {
+      steps[i].second = std::min(steps[i].second, er.phases[i].second);
+    }
+  }
+  double sum = 0;
+  std::printf("steps in process (best of %d each):", runs);
+  for (const auto& [name, seconds] : steps) {
+    std::printf(" %s %.3f", name.c_str(), seconds);
+    sum += seconds;
+  }
+  std::printf(" = %.3f s\n", sum);
   if (keep.empty()) fs::remove_all(dir);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/Extract.h"
 
+#include <chrono>
 #include <optional>
 
 #include "app/TableExport.h"
@@ -115,6 +116,9 @@ class Extractor {
     if (!platform::FileExists(*exchangePath)) {
       return Fail("no exchange file '" + exchangeArg + "'", 2);
     }
+    lap_ = std::chrono::steady_clock::now();
+    // The drawing is let go as soon as its texts and tables are known.
+    TableTexts texts;
     TableSearch found;
     {
       TJGdata jg;
@@ -125,23 +129,27 @@ class Extractor {
           readError.kind != platform::FileError::Kind::NotFound) {
         return Fail(cli::ReadFailure("the exchange file", exchangeArg, readError), 1);
       }
-      found = FindTables(jg);
+      Lap("read");
+      texts = CollectTableTexts(jg);
+      Lap("texts");
+      found = FindTableGrids(jg, texts);
+      Lap("find");
     }
+    Lap("release");
+    PlaceTableTexts(std::move(texts), found);
+    Lap("place");
     if (found.Tables.empty()) {
       return Fail("no table in '" + exchangeArg + "': " + found.WhyNone, 2);
     }
 
-    const TableTextFormat tf = format == "csv" ? TableTextFormat::Csv : TableTextFormat::Tsv;
-    String text;
+    // The tables to write: the largest, or all of them.
+    std::vector<const FoundTable*> tables;
     if (parsed->Has("--all")) {
-      for (size_t i = 0; i < found.Tables.size(); ++i) {
-        if (i > 0) text += u"\r\n";
-        AppendTableText(text, found.Tables[i], tf);
-      }
+      for (const FoundTable& t : found.Tables) tables.push_back(&t);
     } else {
-      text = TableToText(found.Tables[found.Largest], tf);
+      const FoundTable& t = found.Tables[found.Largest];
+      tables.push_back(&t);
       if (found.Tables.size() > 1) {
-        const FoundTable& t = found.Tables[found.Largest];
         const size_t others = found.Tables.size() - 1;
         Note("the drawing holds " + std::to_string(found.Tables.size()) +
              " tables; wrote the largest (" + std::to_string(t.RowCount) + " rows, " +
@@ -149,7 +157,35 @@ class Extractor {
              (others == 1 ? " other" : " others") + " (--all writes every one)");
       }
     }
+    const TableTextFormat tf = format == "csv" ? TableTextFormat::Csv : TableTextFormat::Tsv;
+
+    // UTF-8 is written straight from the cells; the clipboard and the ANSI
+    // code page take the text in UTF-16 first.
+    std::string bytes;
+    String text;
+    if (!toClipboard && encoding == "utf8") {
+      bytes = "\xEF\xBB\xBF";
+      for (size_t i = 0; i < tables.size(); ++i) {
+        if (i > 0) bytes += "\r\n";
+        AppendTableUtf8(bytes, *tables[i], tf);
+      }
+    } else {
+      for (size_t i = 0; i < tables.size(); ++i) {
+        if (i > 0) text += u"\r\n";
+        AppendTableText(text, *tables[i], tf);
+      }
+    }
+    tables.clear();
     found = {};
+    if (!toClipboard && encoding == "ansi") {
+      bytes = platform::Utf16ToAnsi(text);
+      if (platform::AnsiToUtf16(bytes) != text) {
+        Note("some characters are not in the ANSI code page and were written as "
+             "replacements; --encoding utf8 keeps them all");
+      }
+      text = String();
+    }
+    Lap("export");
 
     if (toClipboard) {
       if (!platform::SetClipboardText(text)) {
@@ -158,22 +194,12 @@ class Extractor {
                     "clipboard tool",
                     1);
       }
+      Lap("write");
       return 0;
     }
-
-    std::string bytes;
-    if (encoding == "utf8") {
-      bytes = "\xEF\xBB\xBF" + Utf16ToUtf8(text);
-    } else {
-      bytes = platform::Utf16ToAnsi(text);
-      if (platform::AnsiToUtf16(bytes) != text) {
-        Note("some characters are not in the ANSI code page and were written as "
-             "replacements; --encoding utf8 keeps them all");
-      }
-    }
-    text = String();
     if (outArg == "-") {
       if (!platform::WriteStandardOutput(bytes)) return Fail("cannot write the table to standard output", 1);
+      Lap("write");
       return 0;
     }
     platform::FileError writeError;
@@ -181,11 +207,20 @@ class Extractor {
     if (!platform::WriteFileAtomic(*outPath, bytes, &writeError)) {
       return Fail(cli::WriteFailure(outArg, *outPath, writeError, false, existed), 1);
     }
+    Lap("write");
     return 0;
   }
 
  private:
   ExtractRun& run_;
+  std::chrono::steady_clock::time_point lap_;
+
+  // Ends a step: how long it took since the last one ended.
+  void Lap(const char* phase) {
+    const auto now = std::chrono::steady_clock::now();
+    run_.phases.emplace_back(phase, std::chrono::duration<double>(now - lap_).count());
+    lap_ = now;
+  }
 
   void Note(const std::string& message) {
     run_.messages.push_back(run_.program.empty() ? message : run_.program + ": " + message);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ExtractRun {
@@ -14,6 +15,9 @@ struct ExtractRun {
   std::string program = "q362cli extract";  // prefix of every message (none when empty)
   std::string help;                         // set when --help was asked for
   std::vector<std::string> messages;        // notes and errors, one per line
+  // How long each step took, in seconds, in the order they ran: read, texts,
+  // find, release (of the drawing), place, export, write.
+  std::vector<std::pair<std::string, double>> phases;
 };
 
 // Returns the exit code: 0 the table was written, 1 the output could not be

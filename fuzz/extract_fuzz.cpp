@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/TableExport.h"
 #include "app/TableFind.h"
+#include "base/Utf.h"
 #include "exchange/JwwGaibu.h"
 
 namespace {
@@ -59,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       t.x2 = in.Byte() % 3 == 0 ? 0 : 10;
       t.y2 = in.Byte() % 3 == 0 ? 10 : 0;
       const std::uint8_t n = in.Byte() % 4;
-      for (std::uint8_t k = 0; k < n; ++k) t.st += static_cast<char16_t>(u' ' + in.Byte() % 96);
+      for (std::uint8_t k = 0; k < n; ++k) {
+        // Mostly ASCII; now and then half of a surrogate pair, a kana or a
+        // full-width space.
+        static const char16_t kWide[] = {u'\xD842', u'\xDFB7', u'\u3042', u'\u3000'};
+        const std::uint8_t b = in.Byte();
+        t.st += b < 224 ? static_cast<char16_t>(u' ' + b % 96) : kWide[b % 4];
+      }
       g.EntText.push_back(t);
       g.EntTextN++;
     }
@@ -83,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (s < 0 || static_cast<size_t>(s) > i || t.Span[static_cast<size_t>(s)] != s) std::abort();
     }
     // Texts only in first cells, in ascending order.
-    if (t.TextCell.size() != t.Text.size()) std::abort();
+    if (t.TextCell.size() != t.TextEnd.size()) std::abort();
     for (size_t i = 0; i < t.TextCell.size(); ++i) {
       const Integer cell = t.TextCell[i];
       if (t.Span[static_cast<size_t>(cell)] != cell) std::abort();
@@ -95,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (size_t k = 0; k + 1 < csv.size(); ++k)
       if (csv[k] == u'\r' && csv[k + 1] == u'\n') ++lines;
     if (lines < static_cast<size_t>(t.RowCount)) std::abort();
+    // Written straight into UTF-8, the same bytes.
+    std::string utf8;
+    AppendTableUtf8(utf8, t, TableTextFormat::Csv);
+    if (utf8 != Utf16ToUtf8(csv)) std::abort();
   }
   return 0;
 }

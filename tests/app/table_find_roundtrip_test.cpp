@@ -37,9 +37,9 @@ struct Layout {
   Double x0, y0;
 };
 
-std::string Show(const String& s) {
+std::string Show(std::u16string_view s) {
   std::string out = "'";
-  out += Printable(s);
+  out += Printable(String(s));
   out += '\'';
   return out;
 }

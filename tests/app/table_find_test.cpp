@@ -2,6 +2,7 @@
 // masses of texts, and the text that a spreadsheet reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -149,6 +150,43 @@ TEST(TableFind, AMillionTexts) {
   EXPECT_EQ(Csv(found.Tables[0]), "a,b\r\nc,d\r\n");
 }
 
+TEST(TableFind, TextsInAnyOrderGiveTheSameCells) {
+  // Several texts in a cell (two lines of two) and a title above the table.
+  TJGdata jg;
+  Table(jg);
+  Text(jg, 8, 11, u"b2");
+  Text(jg, 1, 15, u"a0");
+  Text(jg, 8, 15, u"a1");
+  Text(jg, 1, 25, u"title");
+  const std::string want = "a0 a1 a b2,b\r\nc,d\r\n";
+  std::mt19937 rng(3);
+  for (int order = 0; order < 6; ++order) {
+    if (order == 1) std::reverse(jg.EntText.begin(), jg.EntText.end());
+    if (order > 1) std::shuffle(jg.EntText.begin(), jg.EntText.end(), rng);
+    const TableSearch found = FindTables(jg);
+    ASSERT_EQ(found.Tables.size(), 1u) << order;
+    EXPECT_EQ(Csv(found.Tables[0]), want) << "order " << order;
+  }
+
+  // A table of more cells than one digit of the sort holds, texts backwards.
+  TJGdata big;
+  const int rows = 300, cols = 250;
+  for (int r = 0; r <= rows; ++r) Line(big, 0, -5.0 * r, 10.0 * cols, -5.0 * r);
+  for (int c = 0; c <= cols; ++c) Line(big, 10.0 * c, 0, 10.0 * c, -5.0 * rows);
+  for (int r = rows; r-- > 0;) {
+    for (int c = cols; c-- > 0;) {
+      Text(big, 10.0 * c + 1, -5.0 * r - 4, Utf8ToUtf16(std::to_string(r * cols + c)));
+    }
+  }
+  const TableSearch found = FindTables(big);
+  ASSERT_EQ(found.Tables.size(), 1u);
+  const FoundTable& t = found.Tables[0];
+  ASSERT_EQ(t.TextCell.size(), static_cast<size_t>(rows * cols));
+  for (int cell : {0, 1, 249, 250, 65535, 65536, 74999}) {
+    EXPECT_EQ(Utf16ToUtf8(String(t.Cell(cell % cols, cell / cols))), std::to_string(cell));
+  }
+}
+
 TEST(TableExport, CellsAreQuotedWhereASpreadsheetNeedsIt) {
   struct Case {
     const char* what;
@@ -165,6 +203,8 @@ TEST(TableExport, CellsAreQuotedWhereASpreadsheetNeedsIt) {
       {"line breaks", u"a\r\nb\nc", "\"a\r\nb\nc\"", "\"a\r\nb\nc\""},
       {"leading and trailing blanks", u" a ", "\" a \"", "\" a \""},
       {"other control characters stay as they are", u"a\x01" u"b", "a\x01" "b", "a\x01" "b"},
+      {"a pair and lone halves, one beside a quote", u"\U00020BB7\xD800\"\xDC00",
+       "\"\U00020BB7\uFFFD\"\"\uFFFD\"", "\"\U00020BB7\uFFFD\"\"\uFFFD\""},
   };
   for (const Case& c : cases) {
     TJGdata jg;
@@ -176,6 +216,10 @@ TEST(TableExport, CellsAreQuotedWhereASpreadsheetNeedsIt) {
     const String tsv = TableToText(found.Tables[0], TableTextFormat::Tsv);
     EXPECT_EQ(Utf16ToUtf8(csv), std::string(c.csv) + ",b\r\nc,d\r\n") << c.what;
     EXPECT_EQ(Utf16ToUtf8(tsv), std::string(c.tsv) + "\tb\r\nc\td\r\n") << c.what;
+    // Straight into UTF-8, after what is there already.
+    std::string utf8 = "x";
+    AppendTableUtf8(utf8, found.Tables[0], TableTextFormat::Csv);
+    EXPECT_EQ(utf8, std::string("x").append(Utf16ToUtf8(csv))) << c.what;
   }
 }
 
