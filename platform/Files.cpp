@@ -1,8 +1,13 @@
-// The file functions that every system shares: error texts, the retries of a
-// read, the test seam for failing reads, and the one-piece form of a write.
+// The file functions that every system shares: error texts, whole and piece
+// by piece reads with their retries and limit, the test seam for failing
+// reads, and the one-piece form of a write.
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/FilesDetail.h"
@@ -16,14 +21,27 @@ std::string FileError::Text() const {
   return action.empty() ? reason : action + ": " + reason;
 }
 
-namespace detail {
+namespace {
 
+void SetTooLarge(FileError& err, std::uint64_t limit) {
+  err.kind = FileError::Kind::TooLarge;
+  err.action = "reading";
+  err.reason = "larger than " + std::to_string(limit) + " bytes";
+}
+
+void SetNoMemory(FileError& err) {
+  err.kind = FileError::Kind::NoMemory;
+  err.action = "reading";
+  err.reason = "not enough memory";
+}
+
+// Reads everything a file gives into `bytes`, at most `limit` bytes, checked
+// as bytes come (a device or a growing file can pass any size the file system
+// gave as `sizeHint`).
 bool ReadAll(std::uint64_t sizeHint, std::uint64_t limit, std::string& bytes, FileError& err,
-             const std::function<long long(char* at, size_t room)>& readSome) {
+             detail::ReadHandle& file) {
   auto tooLarge = [&] {
-    err.kind = FileError::Kind::TooLarge;
-    err.action = "reading";
-    err.reason = "larger than " + std::to_string(limit) + " bytes";
+    SetTooLarge(err, limit);
     std::string().swap(bytes);
     return false;
   };
@@ -39,7 +57,7 @@ bool ReadAll(std::uint64_t sizeHint, std::uint64_t limit, std::string& bytes, Fi
       const std::uint64_t grown = static_cast<std::uint64_t>(bytes.size()) * 2 + 65536;
       bytes.resize(static_cast<size_t>(grown < cap ? grown : cap));
     }
-    const long long n = readSome(bytes.data() + used, bytes.size() - used);
+    const long long n = file.Read(bytes.data() + used, bytes.size() - used, err);
     if (n < 0) return false;
     if (n == 0) break;
     used += static_cast<size_t>(n);
@@ -49,19 +67,14 @@ bool ReadAll(std::uint64_t sizeHint, std::uint64_t limit, std::string& bytes, Fi
   return true;
 }
 
-}  // namespace detail
-
-bool ReadWholeFile(const String& path, std::string& bytes, std::uint64_t limit,
-                   FileError* error) {
-  FileError local;
-  FileError& err = error ? *error : local;
-  // Another program may still be closing the file (the host after writing
-  // it, a virus scanner): a failure is tried again for about 300 ms. A file
-  // that is missing or too large will not change its mind.
+// Makes attempts at a read until one succeeds or fails for good. Another
+// program may still be closing the file (the host after writing it, a virus
+// scanner): a failure is tried again for about 300 ms. A file that is missing
+// or too large will not change its mind. `attempt(err)` is one try.
+bool Retrying(FileError& err, const std::function<bool(FileError&)>& attempt) {
   constexpr int kAttempts = 7;
   constexpr auto kPause = std::chrono::milliseconds(50);
-  for (int attempt = 1;; ++attempt) {
-    bytes.clear();
+  for (int n = 1;; ++n) {
     err = FileError();
     bool ok = false;
     if (detail::TakeReadFailure()) {
@@ -69,19 +82,74 @@ bool ReadWholeFile(const String& path, std::string& bytes, std::uint64_t limit,
       err.action = "reading";
       err.reason = "the file is held open by another program";
     } else {
-      try {
-        ok = detail::ReadFileOnce(path, bytes, limit, err);
-      } catch (const std::bad_alloc&) {
-        std::string().swap(bytes);
-        err.kind = FileError::Kind::NoMemory;
-        err.action = "reading";
-        err.reason = "not enough memory";
-      }
+      ok = attempt(err);
     }
     if (ok) return true;
-    if (err.kind != FileError::Kind::System || attempt == kAttempts) return false;
+    if (err.kind != FileError::Kind::System || n == kAttempts) return false;
     std::this_thread::sleep_for(kPause);
   }
+}
+
+}  // namespace
+
+bool ReadWholeFile(const String& path, std::string& bytes, std::uint64_t limit,
+                   FileError* error) {
+  FileError local;
+  bytes.clear();
+  return Retrying(error ? *error : local, [&](FileError& err) {
+    bytes.clear();
+    try {
+      detail::ReadHandle file;
+      return file.Open(path, err) && ReadAll(file.Size().value_or(0), limit, bytes, err, file);
+    } catch (const std::bad_alloc&) {
+      std::string().swap(bytes);
+      SetNoMemory(err);
+      return false;
+    }
+  });
+}
+
+bool ReadFileInPieces(const String& path, std::uint64_t limit, FileError* error,
+                      const std::function<void(bool rereadable)>& start,
+                      const std::function<bool(std::string_view piece)>& piece) {
+  FileError local;
+  std::unique_ptr<char[]> buffer;
+  return Retrying(error ? *error : local, [&](FileError& err) {
+    detail::ReadHandle file;
+    if (!file.Open(path, err)) return false;
+    const std::optional<std::uint64_t> size = file.Size();
+    if (size && *size > limit) {
+      SetTooLarge(err, limit);
+      return false;
+    }
+    if (!buffer) {
+      try {
+        buffer.reset(new char[kReadPieceBytes]);
+      } catch (const std::bad_alloc&) {
+        SetNoMemory(err);
+        return false;
+      }
+    }
+    start(size.has_value());
+    std::uint64_t total = 0;
+    for (;;) {
+      // Every piece is full but the last.
+      size_t used = 0;
+      while (used < kReadPieceBytes) {
+        const long long n = file.Read(buffer.get() + used, kReadPieceBytes - used, err);
+        if (n < 0) return false;
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+      }
+      total += used;
+      if (total > limit) {
+        SetTooLarge(err, limit);
+        return false;
+      }
+      if (used > 0 && !piece(std::string_view(buffer.get(), used))) return true;
+      if (used < kReadPieceBytes) return true;
+    }
+  });
 }
 
 bool WriteFileAtomic(const String& path, std::string_view bytes, FileError* error) {

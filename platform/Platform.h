@@ -44,6 +44,24 @@ constexpr std::uint64_t kNoSizeLimit = UINT64_MAX;
 bool ReadWholeFile(const String& path, std::string& bytes, std::uint64_t limit = kNoSizeLimit,
                    FileError* error = nullptr);
 
+// The size of the pieces that ReadFileInPieces hands on.
+constexpr size_t kReadPieceBytes = size_t{1} << 18;
+
+// Reads a file from its start to its end in pieces, as ReadWholeFile reads it
+// whole (the same sharing, limit, retries and errors) without ever holding it
+// whole. Each attempt calls start(rereadable) once the file is open: true for
+// a regular file, which a second read gives again; false for a device or a
+// pipe, which gives its bytes once. Then piece(bytes) gets the bytes in
+// order, every piece kReadPieceBytes long but the last, valid until it
+// returns; it returns false to stop reading early, which counts as success.
+// A regular file larger than `limit` is refused before any piece; a source
+// that passes the limit while it is read, after the pieces up to it. An
+// attempt that is retried starts over with start(). What start and piece
+// throw passes on.
+bool ReadFileInPieces(const String& path, std::uint64_t limit, FileError* error,
+                      const std::function<void(bool rereadable)>& start,
+                      const std::function<bool(std::string_view piece)>& piece);
+
 // Replaces `path` with `bytes` in one step: the bytes go to a temporary file in
 // the same directory, which is flushed and renamed over `path`. On failure the
 // temporary file is removed and `path` is left as it was. False on failure.
@@ -141,9 +159,13 @@ namespace testing {
 // Makes the next atomic writes fail after `n` bytes were written, as on a
 // full disk; -1 turns it off.
 void FailWritesAfter(std::int64_t n);
-// Makes the next `n` whole-file reads fail as if another program held the
-// file open; each attempt of a read's retries counts. 0 turns it off.
+// Makes the next `n` file reads (whole or in pieces) fail as if another
+// program held the file open; each attempt of a read's retries counts. 0
+// turns it off.
 void FailReads(int n);
+// Runs `fn` before every attempt of a file read (whole or in pieces), before
+// the file is opened; an empty function turns it off.
+void BeforeEachRead(std::function<void()> fn);
 // Replaces the Esc key state; an empty function restores the real one.
 void SetEscState(std::function<bool()> state);
 // Replaces the clipboard with an in-memory one (nullopt = no text); call

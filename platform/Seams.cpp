@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 std::int64_t gFailAfter = -1;
 int gFailReads = 0;
+std::function<void()> gBeforeRead;
 std::function<bool()> gEscState;
 bool gClipboardReplaced = false;
 std::optional<String> gClipboard;
@@ -17,6 +18,7 @@ std::optional<String> gClipboard;
 namespace testing {
 void FailWritesAfter(std::int64_t n) { gFailAfter = n < 0 ? -1 : n; }
 void FailReads(int n) { gFailReads = n < 0 ? 0 : n; }
+void BeforeEachRead(std::function<void()> fn) { gBeforeRead = std::move(fn); }
 void SetEscState(std::function<bool()> state) { gEscState = std::move(state); }
 void SetClipboard(std::optional<String> text) {
   gClipboardReplaced = true;
@@ -32,6 +34,7 @@ namespace detail {
 std::int64_t WriteFailLimit() { return gFailAfter; }
 
 bool TakeReadFailure() {
+  if (gBeforeRead) gBeforeRead();
   if (gFailReads == 0) return false;
   --gFailReads;
   return true;

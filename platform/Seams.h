@@ -12,7 +12,8 @@ namespace platform::detail {
 // Bytes an atomic write may still put out before it fails; -1 = no limit.
 std::int64_t WriteFailLimit();
 
-// True when a test asked this read attempt to fail (and counts it).
+// True when a test asked this read attempt to fail (and counts it). Calls
+// first what a test asked to run before every read attempt.
 bool TakeReadFailure();
 
 // True when a test replaced the Esc key; `down` then holds its state.

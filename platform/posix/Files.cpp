@@ -206,20 +206,24 @@ void SetSystemError(FileError& error, const char* action, long code) {
   error.reason = std::strerror(static_cast<int>(code));
 }
 
-bool ReadFileOnce(const String& path, std::string& bytes, std::uint64_t limit, FileError& err) {
+ReadHandle::~ReadHandle() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool ReadHandle::Open(const String& path, FileError& err) {
   std::string native;
   if (!posix::ToNativePath(path, native)) {
     SetSystemError(err, "opening", ENOENT);
     return false;
   }
-  const int raw = OpenRetrying(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (raw < 0) {
+  const int fd = OpenRetrying(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     SetSystemError(err, "opening", errno == ENOTDIR ? ENOENT : errno);
     return false;
   }
-  Fd fd(raw);
+  handle_ = fd;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) {
+  if (::fstat(fd, &st) != 0) {
     SetSystemError(err, "reading", errno);
     return false;
   }
@@ -227,18 +231,19 @@ bool ReadFileOnce(const String& path, std::string& bytes, std::uint64_t limit, F
     SetSystemError(err, "reading", EISDIR);
     return false;
   }
-  // The size is a hint: the file may still grow or shrink while it is read,
-  // and a device or a pipe has none.
-  const std::uint64_t size = S_ISREG(st.st_mode) && st.st_size > 0 ? st.st_size : 0;
-  return ReadAll(size, limit, bytes, err, [&](char* at, size_t room) -> long long {
-    for (;;) {
-      const ssize_t n = ::read(fd.get(), at, room);
-      if (n >= 0) return n;
-      if (errno == EINTR) continue;
-      SetSystemError(err, "reading", errno);
-      return -1;
-    }
-  });
+  // The size is a hint: the file may still grow or shrink while it is read.
+  if (S_ISREG(st.st_mode)) size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+long long ReadHandle::Read(char* at, size_t room, FileError& err) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle_), at, room);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    SetSystemError(err, "reading", errno);
+    return -1;
+  }
 }
 
 }  // namespace detail

@@ -176,33 +176,39 @@ void SetSystemError(FileError& error, const char* action, long code) {
                  std::to_string(c) + ")";
 }
 
-bool ReadFileOnce(const String& path, std::string& bytes, std::uint64_t limit, FileError& err) {
+ReadHandle::~ReadHandle() {
+  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool ReadHandle::Open(const String& path, FileError& err) {
   if (!UsablePath(path)) {
     SetSystemError(err, "opening", ERROR_FILE_NOT_FOUND);
     return false;
   }
   // Others may read the file meanwhile, but not change it.
-  Handle h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!h.valid()) {
+  const HANDLE h = ::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
     SetSystemError(err, "opening", static_cast<long>(::GetLastError()));
     return false;
   }
-  // The size is a hint: the file may still grow while it is read, and a
-  // device or a pipe has none.
-  std::uint64_t size = 0;
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  // The size is a hint: the file may still grow while it is read.
   LARGE_INTEGER li;
-  if (::GetFileType(h.get()) == FILE_TYPE_DISK && ::GetFileSizeEx(h.get(), &li) && li.QuadPart > 0)
-    size = static_cast<std::uint64_t>(li.QuadPart);
-  return ReadAll(size, limit, bytes, err, [&](char* at, size_t room) -> long long {
-    const DWORD part = room > kChunk ? kChunk : static_cast<DWORD>(room);
-    DWORD got = 0;
-    if (::ReadFile(h.get(), at, part, &got, nullptr)) return got;
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer is done
-    SetSystemError(err, "reading", static_cast<long>(error));
-    return -1;
-  });
+  if (::GetFileType(h) == FILE_TYPE_DISK)
+    size_ = ::GetFileSizeEx(h, &li) && li.QuadPart > 0 ? static_cast<std::uint64_t>(li.QuadPart)
+                                                        : 0;
+  return true;
+}
+
+long long ReadHandle::Read(char* at, size_t room, FileError& err) {
+  const DWORD part = room > kChunk ? kChunk : static_cast<DWORD>(room);
+  DWORD got = 0;
+  if (::ReadFile(reinterpret_cast<HANDLE>(handle_), at, part, &got, nullptr)) return got;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer is done
+  SetSystemError(err, "reading", static_cast<long>(error));
+  return -1;
 }
 
 }  // namespace detail

@@ -52,6 +52,7 @@ class Faults : public ::testing::Test {
   void TearDown() override {
     platform::testing::FailWritesAfter(-1);
     platform::testing::FailReads(0);
+    platform::testing::BeforeEachRead(nullptr);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -184,6 +185,97 @@ TEST_F(Faults, ReadRetriesThenReports) {
   platform::FileError e;
   EXPECT_FALSE(jg.OpenTempFile((dir_ / "missing.txt").u16string(), &e));
   EXPECT_EQ(e.kind, platform::FileError::Kind::NotFound);
+}
+
+// The exchange file is read twice: once to count the room its lists need,
+// once to parse it. Whatever the file became in between is what is read.
+TEST_F(Faults, ExchangeFileChangesBetweenReadings) {
+  const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+  auto lines = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += "0 0 " + std::to_string(i) + " 1\r\n";
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string before, after;  // after: empty = the file is gone
+    bool read;
+    Integer lines, texts;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"grows", lines(1000), lines(100000), true, 100000, 0, false},
+      {"shrinks", lines(100000), lines(10), true, 10, 0, false},
+      {"becomes UTF-8", lines(10), "\xEF\xBB\xBF" "ch 1 2 3 4 \"\xE8\xA1\xA8\r\n", true, 0, 1, true},
+      {"loses its mark", "\xEF\xBB\xBF" + lines(10), lines(5), true, 5, 0, false},
+      {"is gone", lines(100000), "", false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(exchange, c.before);
+    int reads = 0;
+    platform::testing::BeforeEachRead([&] {
+      if (++reads != 2) return;
+      if (c.after.empty()) {
+        fs::remove(exchange);
+      } else {
+        Put(exchange, c.after);
+      }
+    });
+    TJGdata jg;
+    platform::FileError e;
+    EXPECT_EQ(jg.OpenTempFile(exchange.u16string(), &e), c.read);
+    platform::testing::BeforeEachRead(nullptr);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(jg.EntLineN, c.lines);
+    EXPECT_EQ(jg.EntTextN, c.texts);
+    EXPECT_EQ(jg.MojiCode, c.utf8);
+    if (c.lines > 0) {
+      EXPECT_EQ(jg.EntLine[c.lines - 1].x2, c.lines - 1);
+    }
+    if (c.texts > 0) {
+      EXPECT_EQ(jg.EntText[0].st, u"表");
+    }
+    if (!c.read) {
+      EXPECT_EQ(e.kind, platform::FileError::Kind::NotFound);
+    }
+  }
+}
+
+// The pieces of a read end anywhere: inside a double-byte character, inside
+// a UTF-8 character, between CR and LF. The lines are the same.
+TEST_F(Faults, ExchangeReadCutsInsideCharacters) {
+  const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+  const size_t k = platform::kReadPieceBytes;
+  const std::string head = "ch 1 2 3 4 \"a";
+  struct Case {
+    const char* what;
+    std::string bom, ch;  // the character the piece cuts, as bytes
+    std::vector<String> texts;
+  };
+  const Case cases[] = {
+      {"UTF-8, three bytes", "\xEF\xBB\xBF", "\xE8\xA1\xA8", {u"a表b", u"z"}},
+      {"UTF-8, four bytes", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", {u"a\U0001F600b", u"z"}},
+      {"code page 932, a trail byte that is a backslash", "", "\x95\x5C", {u"a表b", u"z"}},
+      {"code page 932, a half-width kana", "", "\xB1\x82\xA0", {u"aｱあb", u"z"}},
+      {"CR LF", "", "\r\n", {u"a", u"z"}},
+  };
+  for (const Case& c : cases) {
+    for (size_t cut = 1; cut < c.ch.size(); ++cut) {
+      SCOPED_TRACE(std::string(c.what) + ", cut after byte " + std::to_string(cut));
+      // A filler line puts the character across the end of the first piece.
+      const size_t filler = k - cut - c.bom.size() - head.size();
+      const std::string bytes = c.bom + std::string(filler - 2, 'x') + "\r\n" + head + c.ch +
+                                "b\r\nch 5 6 7 8 \"z\r\n";
+      ASSERT_EQ(bytes.substr(k - cut, c.ch.size()), c.ch);
+      Put(exchange, bytes);
+      TJGdata jg;
+      ASSERT_TRUE(jg.OpenTempFile(exchange.u16string()));
+      std::vector<String> texts;
+      for (Integer i = 0; i < jg.EntTextN; ++i) texts.push_back(jg.EntText[i].st);
+      EXPECT_EQ(texts, c.texts);
+    }
+  }
 }
 
 // Temporary files of killed runs go at the next write in their folder; one

@@ -140,6 +140,101 @@ TEST_F(FileQueries, ReadExistsDelete) {
   EXPECT_FALSE(platform::DeleteFile(String()));
 }
 
+// A read in pieces gives what a whole read gives, in full pieces but the
+// last; it refuses what a whole read refuses, and starts over when retried.
+TEST_F(FileQueries, ReadInPiecesGivesTheWholeFile) {
+  const size_t k = platform::kReadPieceBytes;
+  struct Read {
+    bool ok = false;
+    int starts = 0;
+    bool rereadable = false;
+    std::vector<size_t> sizes;
+    std::string bytes;
+    platform::FileError error;
+  };
+  auto read = [](const String& path, std::uint64_t limit, size_t stopAfter = SIZE_MAX) {
+    Read r;
+    r.ok = platform::ReadFileInPieces(
+        path, limit, &r.error,
+        [&](bool again) {
+          ++r.starts;
+          r.rereadable = again;
+          r.sizes.clear();
+          r.bytes.clear();
+        },
+        [&](std::string_view piece) {
+          r.sizes.push_back(piece.size());
+          r.bytes.append(piece);
+          return r.sizes.size() < stopAfter;
+        });
+    return r;
+  };
+  for (const size_t size : {size_t{0}, size_t{1}, k - 1, k, k + 1, 2 * k + k / 2}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    const String file = Path("f" + std::to_string(size));
+    Put(file, content);
+    const Read r = read(file, platform::kNoSizeLimit);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.starts, 1);
+    EXPECT_TRUE(r.rereadable);
+    EXPECT_TRUE(r.bytes == content);
+    for (size_t i = 0; i + 1 < r.sizes.size(); ++i) EXPECT_EQ(r.sizes[i], k);
+    EXPECT_EQ(r.sizes.size(), (size + k - 1) / k);
+  }
+
+  const String big = Path("big");
+  Put(big, std::string(2 * k + 5, 'x'));
+  Read r = read(big, 2 * k + 5);
+  EXPECT_TRUE(r.ok);
+  r = read(big, 2 * k + 4);  // refused before any piece
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.kind, platform::FileError::Kind::TooLarge);
+  EXPECT_EQ(r.starts, 0);
+  r = read(big, platform::kNoSizeLimit, 1);  // the reader stops early
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.bytes.size(), k);
+
+  r = read(Path("missing"), platform::kNoSizeLimit);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.kind, platform::FileError::Kind::NotFound);
+  fs::create_directory(fs::path(Path("folder")));
+  r = read(Path("folder"), platform::kNoSizeLimit);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.starts, 0);
+
+  // Failures that pass are tried again, each attempt from the start.
+  platform::testing::FailReads(3);
+  r = read(big, platform::kNoSizeLimit);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.bytes.size(), 2 * k + 5);
+  platform::testing::FailReads(7);
+  r = read(big, platform::kNoSizeLimit);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.kind, platform::FileError::Kind::System);
+  platform::testing::FailReads(0);
+}
+
+#ifndef _WIN32
+// A device gives its bytes once, and an endless one stops at the limit.
+TEST_F(FileQueries, ReadInPiecesOfADevice) {
+  bool rereadable = true;
+  size_t got = 0;
+  platform::FileError e;
+  EXPECT_FALSE(platform::ReadFileInPieces(
+      u"/dev/zero", 3 * platform::kReadPieceBytes + 1, &e,
+      [&](bool again) { rereadable = again; },
+      [&](std::string_view piece) {
+        got += piece.size();
+        return true;
+      }));
+  EXPECT_FALSE(rereadable);
+  EXPECT_EQ(e.kind, platform::FileError::Kind::TooLarge);
+  EXPECT_EQ(got, 3 * platform::kReadPieceBytes);
+}
+#endif
+
 #ifndef _WIN32
 // Symbolic links need no privilege here (they do on Windows).
 TEST_F(FileQueries, SymbolicLinkCountsWhenItsTargetIsAFile) {
