@@ -33,7 +33,10 @@ class RowWriter {
   void Put(char16_t ch) { *p_++ = static_cast<Char>(ch); }  // separators, quotes, line ends
   void Put(std::u16string_view s) {
     if constexpr (sizeof(Char) == 1) {
-      p_ = EncodeUtf8(s, p_, LoneSurrogates::Replace);
+      // ASCII as it is; from the first other unit on, the full encoder.
+      size_t i = 0;
+      for (; i < s.size() && s[i] < 0x80; ++i) *p_++ = static_cast<char>(s[i]);
+      if (i < s.size()) p_ = EncodeUtf8(s.substr(i), p_, LoneSurrogates::Replace);
     } else {
       p_ = std::copy(s.begin(), s.end(), p_);
     }

@@ -24,7 +24,10 @@ struct Edge {
   Integer crossings = 0;  // rules of the other direction that it meets
 };
 
-using PlacedText = TableTexts::Box;
+// A text that can be placed: the centre of its drawn box.
+struct PlacedText {
+  Double cx, cy, height;
+};
 
 // The text's string, whatever keeps it.
 std::u16string_view TextOf(const TJwwEntText& t) { return t.st; }
@@ -88,6 +91,24 @@ Double RuleTolerance(Double smallest, Double extent, Double largestCoord) {
   Double tol = std::isfinite(smallest) ? smallest / 10.0 : extent / 1e4;
   tol = std::max(tol, largestCoord * 1e-9);
   return tol > 0.0 ? tol : 1e-9;
+}
+
+// The smallest width or height of the texts that can be placed (infinite
+// when none has one), and whether there is any such text. Only a text that
+// would make it smaller is looked at closely.
+Double SmallestCharacter(const TJGdata& jg, bool& anyText) {
+  Double smallest = std::numeric_limits<Double>::infinity();
+  anyText = false;
+  PlacedText p;
+  for (Integer i = 0; i < jg.EntTextN; ++i) {
+    const TJwwEntText& t = jg.EntText[static_cast<size_t>(i)];
+    const bool smaller = (t.mh > 0.0 && t.mh < smallest) || (t.mw > 0.0 && t.mw < smallest);
+    if ((!smaller && anyText) || !Placeable(t, p)) continue;
+    anyText = true;
+    if (t.mh > 0.0) smallest = std::min(smallest, t.mh);
+    if (t.mw > 0.0) smallest = std::min(smallest, t.mw);
+  }
+  return smallest;
 }
 
 // Sorts the pieces of one direction by position, takes pieces whose positions
@@ -201,9 +222,12 @@ class TableIndex {
       left_ = std::min(left_, t.ColX.front());
       right = std::max(right, t.ColX.back());
     }
-    const size_t n = std::min<size_t>(4096, 2 * tables.size());
-    width_ = (right - left_) / static_cast<Double>(n);
-    buckets_.resize(width_ > 0.0 ? n : 1);
+    // One table needs no buckets. Any bucket that grows with x serves, so
+    // x is scaled by a multiplication rather than divided.
+    const size_t n = tables.size() == 1 ? 1 : std::min<size_t>(4096, 2 * tables.size());
+    perWidth_ = static_cast<Double>(n) / (right - left_);
+    if (n == 1 || !(perWidth_ > 0.0) || !std::isfinite(perWidth_)) perWidth_ = 0.0;
+    buckets_.resize(perWidth_ > 0.0 ? n : 1);
     for (size_t i = 0; i < tables.size(); ++i) {
       const size_t last = Bucket(tables[i].ColX.back());
       for (size_t b = Bucket(tables[i].ColX.front()); b <= last; ++b) {
@@ -223,12 +247,12 @@ class TableIndex {
 
  private:
   const std::vector<FoundTable>& tables_;
-  Double left_ = 0.0, width_ = 0.0;
+  Double left_ = 0.0, perWidth_ = 0.0;  // buckets per unit of x
   std::vector<std::vector<Integer>> buckets_;
 
   size_t Bucket(Double x) const {
-    if (!(width_ > 0.0)) return 0;
-    const Double b = std::floor((x - left_) / width_);
+    if (!(perWidth_ > 0.0)) return 0;
+    const Double b = std::floor((x - left_) * perWidth_);
     return static_cast<size_t>(std::clamp(b, 0.0, static_cast<Double>(buckets_.size() - 1)));
   }
 };
@@ -304,28 +328,10 @@ std::u16string_view FoundTable::Cell(Integer c, Integer r) const {
   return Text(static_cast<size_t>(it - TextCell.begin()));
 }
 
-TableTexts CollectTableTexts(const TJGdata& jg) {
-  TableTexts texts;
-  const size_t count = static_cast<size_t>(std::max(jg.EntTextN, 0));
-  texts.boxes.reserve(count);
-  texts.ends.reserve(count);
-  PlacedText p;
-  for (size_t i = 0; i < count; ++i) {
-    const TJwwEntText& t = jg.EntText[i];
-    if (!Placeable(t, p)) continue;
-    texts.boxes.push_back(p);
-    texts.chars += TextOf(t);
-    texts.ends.push_back(texts.chars.size());
-    if (t.mh > 0.0) texts.smallest = std::min(texts.smallest, t.mh);
-    if (t.mw > 0.0) texts.smallest = std::min(texts.smallest, t.mw);
-  }
-  return texts;
-}
-
 // Each text goes into the smallest cell that holds the centre of its box (a
 // table drawn inside the frame of another keeps its texts), and there into
 // the first cell of its span. Texts of one cell are joined with a space.
-void PlaceTableTexts(TableTexts texts, TableSearch& search) {
+void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
   std::vector<FoundTable>& tables = search.Tables;
   if (tables.empty()) return;
   // The cells of all tables numbered one after another: table i's from first[i].
@@ -333,17 +339,23 @@ void PlaceTableTexts(TableTexts texts, TableSearch& search) {
   for (size_t i = 0; i < tables.size(); ++i) first[i + 1] = first[i] + tables[i].CellCount();
 
   // Every text that falls in a table as its cell's number (high half) and
-  // its place among the texts, in drawing order.
+  // its index, and its characters, in drawing order.
   const TableIndex index(tables);
   struct Hint {
     size_t row = 0, col = 0;
   };
   std::vector<Hint> hints(tables.size());
+  const size_t textCount = static_cast<size_t>(std::max(jg.EntTextN, 0));
   std::vector<std::uint64_t> placed;
-  placed.reserve(texts.boxes.size());
+  std::vector<size_t> ends;  // where each placed text's characters end in `chars`
+  String chars;
+  placed.reserve(textCount);
+  ends.reserve(textCount);
   bool sorted = true, oneByOne = true;  // cell numbers rising; each cell's only text
-  for (size_t i = 0; i < texts.boxes.size(); ++i) {
-    const PlacedText& p = texts.boxes[i];
+  PlacedText p;
+  for (size_t i = 0; i < textCount; ++i) {
+    const TJwwEntText& text = jg.EntText[i];
+    if (!Placeable(text, p)) continue;
     Double best = 0.0;
     std::ptrdiff_t table = -1;
     size_t cell = 0;
@@ -367,42 +379,62 @@ void PlaceTableTexts(TableTexts texts, TableSearch& search) {
       sorted = sorted && placed.back() >> 32 == number;
     }
     placed.push_back(number << 32 | i);
+    chars += TextOf(text);
+    ends.push_back(chars.size());
   }
+  auto charsOf = [&](size_t e) {  // of the e-th placed text
+    const size_t from = e == 0 ? 0 : ends[e - 1];
+    return std::u16string_view(chars).substr(from, ends[e] - from);
+  };
 
-  // All texts in one table, each alone in its cell, cell after cell: the
-  // table's texts are the texts as they are.
-  if (oneByOne && tables.size() == 1 && placed.size() == texts.boxes.size()) {
-    FoundTable& t = tables.front();
-    t.TextCell.reserve(placed.size());
-    for (std::uint64_t e : placed) t.TextCell.push_back(static_cast<Integer>(e >> 32));
-    t.TextChars = std::move(texts.chars);
-    t.TextEnd = std::move(texts.ends);
+  // Each text alone in its cell, cell after cell: the tables' texts are the
+  // texts as they came.
+  if (oneByOne) {
+    for (size_t ti = 0, j = 0; ti < tables.size(); ++ti) {
+      FoundTable& t = tables[ti];
+      size_t k = j;
+      while (k < placed.size() && placed[k] >> 32 < first[ti + 1]) {
+        t.TextCell.push_back(static_cast<Integer>((placed[k++] >> 32) - first[ti]));
+      }
+      if (j == 0 && k == placed.size()) {
+        t.TextChars = std::move(chars);
+        t.TextEnd = std::move(ends);
+        return;
+      }
+      const size_t from = j == 0 ? 0 : ends[j - 1];
+      t.TextChars.assign(chars, from, k == j ? 0 : ends[k - 1] - from);
+      for (size_t e = j; e < k; ++e) t.TextEnd.push_back(ends[e] - from);
+      j = k;
+    }
     return;
   }
 
   // Otherwise by cell, the texts of one cell in drawing order, then in
-  // reading order.
-  if (!sorted) SortByCell(placed, first.back());
+  // reading order: (cell number << 32 | place in `placed`), sorted.
+  std::vector<std::uint64_t> order(placed.size());
+  for (size_t e = 0; e < placed.size(); ++e) order[e] = (placed[e] >> 32) << 32 | e;
+  if (!sorted) SortByCell(order, first.back());
   std::vector<std::pair<PlacedText, size_t>> inCell;
   size_t ti = 0;
-  for (size_t j = 0; j < placed.size();) {
-    const std::uint64_t number = placed[j] >> 32;
+  for (size_t j = 0; j < order.size();) {
+    const std::uint64_t number = order[j] >> 32;
     size_t k = j + 1;
-    while (k < placed.size() && placed[k] >> 32 == number) ++k;
+    while (k < order.size() && order[k] >> 32 == number) ++k;
     while (number >= first[ti + 1]) ++ti;
     FoundTable& t = tables[ti];
     if (k - j == 1) {
-      t.TextChars += texts.Text(placed[j] & 0xFFFFFFFF);
+      t.TextChars += charsOf(order[j] & 0xFFFFFFFF);
     } else {
       inCell.clear();
       for (size_t e = j; e < k; ++e) {
-        const size_t i = placed[e] & 0xFFFFFFFF;
-        inCell.push_back({texts.boxes[i], i});
+        const size_t at = order[e] & 0xFFFFFFFF;
+        Placeable(jg.EntText[placed[at] & 0xFFFFFFFF], p);
+        inCell.push_back({p, at});
       }
       ReadingOrder(inCell);
       for (size_t e = 0; e < inCell.size(); ++e) {
         if (e > 0) t.TextChars += u' ';
-        t.TextChars += texts.Text(inCell[e].second);
+        t.TextChars += charsOf(inCell[e].second);
       }
     }
     t.TextCell.push_back(static_cast<Integer>(number - first[ti]));
@@ -412,14 +444,17 @@ void PlaceTableTexts(TableTexts texts, TableSearch& search) {
 }
 
 TableSearch FindTables(const TJGdata& jg) {
-  TableTexts texts = CollectTableTexts(jg);
-  TableSearch out = FindTableGrids(jg, texts);
-  PlaceTableTexts(std::move(texts), out);
+  TableSearch out = FindTableGrids(jg);
+  PlaceTableTexts(jg, out);
   return out;
 }
 
-TableSearch FindTableGrids(const TJGdata& jg, const TableTexts& texts) {
+TableSearch FindTableGrids(const TJGdata& jg) {
   TableSearch out;
+
+  // The smallest character, and whether there is any text to place.
+  bool anyText = false;
+  const Double smallest = SmallestCharacter(jg, anyText);
 
   // The lines, and how large the drawing is.
   Double minX = 0, maxX = 0, minY = 0, maxY = 0, largest = 0;
@@ -437,11 +472,11 @@ TableSearch FindTableGrids(const TJGdata& jg, const TableTexts& texts) {
     maxY = std::max({maxY, l.y1, l.y2});
   }
   if (usable == 0) {
-    out.WhyNone = !texts.boxes.empty() ? "the drawing holds texts but no lines" : "the drawing holds no lines";
+    out.WhyNone = anyText ? "the drawing holds texts but no lines" : "the drawing holds no lines";
     return out;
   }
   largest = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-  const Double tol = RuleTolerance(texts.smallest, std::max(maxX - minX, maxY - minY), largest);
+  const Double tol = RuleTolerance(smallest, std::max(maxX - minX, maxY - minY), largest);
   out.Tolerance = tol;
 
   // Horizontal and vertical pieces; slanted and zero-length lines take no part.

@@ -5,7 +5,6 @@
 // drawn box.
 #pragma once
 
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,32 +54,12 @@ struct TableSearch {
 constexpr size_t kMaxFoundCells = size_t{1} << 25;
 size_t MaxFoundCells(const TJGdata& jg);
 
-// The texts of a drawing that can stand in a cell (they show something and
-// lie somewhere), in drawing order: the centre and height of each one's
-// drawn box, and its characters.
-struct TableTexts {
-  struct Box {
-    Double cx, cy, height;
-  };
-  std::vector<Box> boxes;
-  std::vector<size_t> ends;  // where each text's characters end in `chars`
-  String chars;
-  // The smallest width or height of their characters; infinite when none has one.
-  Double smallest = std::numeric_limits<Double>::infinity();
-
-  std::u16string_view Text(size_t i) const {
-    const size_t from = i == 0 ? 0 : ends[i - 1];
-    return std::u16string_view(chars).substr(from, ends[i] - from);
-  }
-};
-
 // Finds every table formed by the lines of jg (curve pieces included) and
 // places jg's texts in their cells. Lines and texts with coordinates that are
 // not numbers are ignored.
 TableSearch FindTables(const TJGdata& jg);
 
-// The same in steps: the texts that can stand in a cell, the tables' rules
-// and cells (their texts not yet placed), then the texts in the cells.
-TableTexts CollectTableTexts(const TJGdata& jg);
-TableSearch FindTableGrids(const TJGdata& jg, const TableTexts& texts);
-void PlaceTableTexts(TableTexts texts, TableSearch& search);
+// The same in two steps: the tables' rules and cells (their texts not yet
+// placed), then the texts in the cells.
+TableSearch FindTableGrids(const TJGdata& jg);
+void PlaceTableTexts(const TJGdata& jg, TableSearch& search);

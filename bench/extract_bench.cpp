@@ -7,8 +7,8 @@
 // time and peak resident memory (from wait4) of every run are measured and
 // the best and worst printed. Next to it, in the same run: a plain copy of the
 // exchange file (read whole, write in one piece), the floor under any reading.
-// Then the same extract in this process, step by step (read, texts, find,
-// release, place, export, write): where the time goes.
+// Then the same extract in this process, step by step (read, find, place,
+// release, export, write): where the time goes.
 #include <unistd.h>
 
 #include <algorithm>

@@ -117,8 +117,6 @@ class Extractor {
       return Fail("no exchange file '" + exchangeArg + "'", 2);
     }
     lap_ = std::chrono::steady_clock::now();
-    // The drawing is let go as soon as its texts and tables are known.
-    TableTexts texts;
     TableSearch found;
     {
       TJGdata jg;
@@ -130,14 +128,12 @@ class Extractor {
         return Fail(cli::ReadFailure("the exchange file", exchangeArg, readError), 1);
       }
       Lap("read");
-      texts = CollectTableTexts(jg);
-      Lap("texts");
-      found = FindTableGrids(jg, texts);
+      found = FindTableGrids(jg);
       Lap("find");
+      PlaceTableTexts(jg, found);
+      Lap("place");
     }
     Lap("release");
-    PlaceTableTexts(std::move(texts), found);
-    Lap("place");
     if (found.Tables.empty()) {
       return Fail("no table in '" + exchangeArg + "': " + found.WhyNone, 2);
     }

@@ -15,8 +15,8 @@ struct ExtractRun {
   std::string program = "q362cli extract";  // prefix of every message (none when empty)
   std::string help;                         // set when --help was asked for
   std::vector<std::string> messages;        // notes and errors, one per line
-  // How long each step took, in seconds, in the order they ran: read, texts,
-  // find, release (of the drawing), place, export, write.
+  // How long each step took, in seconds, in the order they ran: read, find,
+  // place, release (of the drawing), export, write.
   std::vector<std::pair<std::string, double>> phases;
 };
 
