@@ -1,7 +1,10 @@
 #include "app/TableImport.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
@@ -17,41 +20,95 @@ std::u16string_view CutLine(std::u16string_view line) {
 // ---- TableGrid ----
 
 std::u16string_view TableGrid::Cell(Integer c, Integer r) const {
-  if (c < 0 || r < 0 || static_cast<size_t>(r) >= rowEnd_.size()) return {};
-  const size_t begin = r == 0 ? 0 : rowEnd_[static_cast<size_t>(r) - 1];
+  if (c < 0 || r < firstRow_) return {};
+  const size_t i = static_cast<size_t>(r - rowBase_);
+  if (i >= rowEnd_.size()) return {};
+  const size_t begin = i == 0 ? 0 : rowEnd_[i - 1];
   const size_t index = begin + static_cast<size_t>(c);
-  if (index >= rowEnd_[static_cast<size_t>(r)]) return {};
+  if (index >= rowEnd_[i]) return {};
   const size_t from = index == 0 ? 0 : cellEnd_[index - 1];
   return std::u16string_view(text_).substr(from, cellEnd_[index] - from);
 }
 
 Integer TableGrid::StoredCells(Integer r) const {
-  if (r < 0 || static_cast<size_t>(r) >= rowEnd_.size()) return 0;
-  const size_t begin = r == 0 ? 0 : rowEnd_[static_cast<size_t>(r) - 1];
-  return static_cast<Integer>(rowEnd_[static_cast<size_t>(r)] - begin);
+  if (r < firstRow_) return 0;
+  const size_t i = static_cast<size_t>(r - rowBase_);
+  if (i >= rowEnd_.size()) return 0;
+  const size_t begin = i == 0 ? 0 : rowEnd_[i - 1];
+  return static_cast<Integer>(rowEnd_[i] - begin);
 }
 
 void TableGrid::Clear() {
   ColCount = 1;
   RowCount = 1;
+  firstRow_ = 0;
+  rowBase_ = 0;
+  inPlace_ = false;
   std::u16string().swap(text_);
   std::vector<std::uint32_t>().swap(cellEnd_);
   std::vector<std::uint32_t>().swap(rowEnd_);
 }
 
+void TableGrid::DropRowsBefore(Integer r) {
+  const Integer stored = rowBase_ + static_cast<Integer>(rowEnd_.size());
+  firstRow_ = std::max(firstRow_, std::min(r, stored));
+  // What the rows before firstRow_ hold: rows, cells and code units.
+  const size_t rows = static_cast<size_t>(firstRow_ - rowBase_);
+  if (rows == 0) return;
+  const size_t cells = rowEnd_[rows - 1];
+  const size_t units = cells == 0 ? 0 : cellEnd_[cells - 1];
+  // Copied out once a quarter of the storage is spent: each copy leaves at
+  // most three quarters of the one before, so all copies together are at
+  // most three times the grid.
+  auto bytes = [](size_t u, size_t c, size_t r) {
+    return u * sizeof(char16_t) + (c + r) * sizeof(std::uint32_t);
+  };
+  if (4 * bytes(units, cells, rows) < bytes(text_.size(), cellEnd_.size(), rowEnd_.size()))
+    return;
+  std::u16string text(text_, units);
+  std::vector<std::uint32_t> cellEnd(cellEnd_.begin() + static_cast<std::ptrdiff_t>(cells),
+                                     cellEnd_.end());
+  for (std::uint32_t& e : cellEnd) e -= static_cast<std::uint32_t>(units);
+  std::vector<std::uint32_t> rowEnd(rowEnd_.begin() + static_cast<std::ptrdiff_t>(rows),
+                                    rowEnd_.end());
+  for (std::uint32_t& e : rowEnd) e -= static_cast<std::uint32_t>(cells);
+  text_.swap(text);
+  cellEnd_.swap(cellEnd);
+  rowEnd_.swap(rowEnd);
+  rowBase_ = firstRow_;
+}
+
 void TableGrid::Reserve(size_t units) { text_.reserve(units); }
 
 void TableGrid::SetRow(Integer line, const String* cells, Integer count) {
-  if (line < static_cast<Integer>(rowEnd_.size())) return;  // rows only grow
-  // Rows between the last one set up and this line (blank lines) stay empty.
-  const auto end = static_cast<std::uint32_t>(cellEnd_.size());
-  rowEnd_.resize(static_cast<size_t>(line), end);
+  SetRowIn(line, cells, count, std::u16string::npos);
+}
+
+void TableGrid::SetRowIn(Integer line, const String* cells, Integer count, size_t limit) {
+  // Rows only grow (rows are set up while nothing is dropped).
+  if (line < rowBase_ + static_cast<Integer>(rowEnd_.size())) return;
   // A failed split (-1) sets the row up and leaves it empty; the buffer never
   // holds more than its capacity, so nothing beyond it is read.
   const Integer k = std::clamp<Integer>(count, 0, kTableMaxCellsPerLine);
+  size_t at = cellEnd_.empty() ? 0 : cellEnd_.back();
+  if (inPlace_) {
+    // The cells are pieces of their line: they fit before its end, over text
+    // that has been read already.
+    size_t total = 0;
+    for (Integer j = 0; j < k; ++j) total += cells[j].size();
+    if (total > limit || at > limit - total)
+      throw std::logic_error("table cells longer than their line");
+  }
+  // Rows between the last one set up and this line (blank lines) stay empty.
+  const auto end = static_cast<std::uint32_t>(cellEnd_.size());
+  rowEnd_.resize(static_cast<size_t>(line - rowBase_), end);
   for (Integer j = 0; j < k; ++j) {
-    text_ += cells[j];
-    cellEnd_.push_back(static_cast<std::uint32_t>(text_.size()));
+    if (inPlace_)
+      std::char_traits<char16_t>::copy(text_.data() + at, cells[j].data(), cells[j].size());
+    else
+      text_ += cells[j];
+    at += cells[j].size();
+    cellEnd_.push_back(static_cast<std::uint32_t>(at));
   }
   rowEnd_.push_back(static_cast<std::uint32_t>(cellEnd_.size()));
   RowCount = line + 1;
@@ -65,13 +122,30 @@ TableGridBuilder::TableGridBuilder(TableGrid& grid)
   grid_.Clear();
 }
 
+TableGridBuilder::TableGridBuilder(TableGrid& grid, String&& text) : TableGridBuilder(grid) {
+  grid_.text_ = std::move(text);
+  grid_.inPlace_ = true;
+}
+
+TableGridBuilder::~TableGridBuilder() {
+  if (!grid_.inPlace_) return;
+  // What follows the last cell is text already read.
+  grid_.text_.resize(grid_.cellEnd_.empty() ? 0 : grid_.cellEnd_.back());
+  grid_.inPlace_ = false;
+}
+
 void TableGridBuilder::AddLine(std::u16string_view line) {
   const Integer i = line_++;
   // A blank line adds no row by itself; its row number still counts when a
   // later line follows.
   if (!HasVisibleChars(line)) return;
   const Integer k = SplitCommaText(line, buffer_.data(), kTableMaxCellsPerLine);
-  grid_.SetRow(i, buffer_.data(), k);
+  if (grid_.inPlace_) {
+    const size_t limit = static_cast<size_t>(line.data() + line.size() - grid_.text_.data());
+    grid_.SetRowIn(i, buffer_.data(), k, limit);
+  } else {
+    grid_.SetRow(i, buffer_.data(), k);
+  }
 }
 
 void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid) {
@@ -122,6 +196,17 @@ bool LoadTableText(const String& text, TableGrid& grid) {
   return true;
 }
 
+bool LoadTableText(String&& text, TableGrid& grid) {
+  if (text.size() > kTableMaxTextLength) {
+    grid.Clear();
+    return false;
+  }
+  TableGridBuilder builder(grid, std::move(text));
+  ForEachTextLine(builder.Text(),
+                  [&](std::u16string_view line) { builder.AddLine(CutLine(line)); });
+  return true;
+}
+
 TableFileStatus LoadTableFile(const String& path, TableGrid& grid, platform::FileError* error) {
   String text;
   const TableFileStatus status = ReadAndDecode(path, text, error);
@@ -129,6 +214,7 @@ TableFileStatus LoadTableFile(const String& path, TableGrid& grid, platform::Fil
     grid.Clear();
     return status;
   }
-  LoadTableText(text, grid);
+  // The decoded text becomes the grid's storage: no second copy of it.
+  LoadTableText(std::move(text), grid);
   return TableFileStatus::Ok;
 }

@@ -37,6 +37,10 @@ class TableGrid {
   Integer StoredCells(Integer r) const;
   // Back to the single empty cell, releasing the storage.
   void Clear();
+  // Rows before r read as empty from now on (their count stays), and their
+  // storage is given back once it is a good part of what the grid holds, so
+  // that a caller done with the first rows need not keep them.
+  void DropRowsBefore(Integer r);
   // True for the single cell that OK refuses to draw.
   bool IsSingleCell() const { return ColCount == 1 && RowCount == 1; }
 
@@ -49,9 +53,18 @@ class TableGrid {
   void Reserve(size_t units);
 
  private:
+  friend class TableGridBuilder;
+  // SetRow for a builder working in place: the cells go over the text at
+  // the end of the cells stored so far and must end by `limit`, the end of
+  // the line they were split from.
+  void SetRowIn(Integer line, const String* cells, Integer count, size_t limit);
+  bool inPlace_ = false;  // text_ is the table text the rows are split from
+
   std::u16string text_;                 // every stored cell's text, end to end
   std::vector<std::uint32_t> cellEnd_;  // cellEnd_[i]: end of stored cell i in text_
-  std::vector<std::uint32_t> rowEnd_;   // rowEnd_[r]: end of row r in cellEnd_
+  std::vector<std::uint32_t> rowEnd_;   // rowEnd_[r - rowBase_]: end of row r in cellEnd_
+  Integer firstRow_ = 0;                // rows before it read as empty
+  Integer rowBase_ = 0;                 // rows before it are no longer stored
 };
 
 // Rebuilds the grid from lines of text: blank lines (only spaces, full-width
@@ -64,6 +77,16 @@ void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid);
 class TableGridBuilder {
  public:
   explicit TableGridBuilder(TableGrid& grid);
+  // Builds the grid in the storage of `text` itself: the lines must be those
+  // of Text(), added in order; each row's cells are written over the text
+  // before the end of the line they come from (they are never longer), so
+  // the table never costs a second copy of its text.
+  TableGridBuilder(TableGrid& grid, String&& text);
+  ~TableGridBuilder();
+  TableGridBuilder(const TableGridBuilder&) = delete;
+  TableGridBuilder& operator=(const TableGridBuilder&) = delete;
+  // The text the lines come from, when building in place.
+  std::u16string_view Text() const { return grid_.text_; }
   void AddLine(std::u16string_view line);
 
  private:
@@ -94,3 +117,5 @@ TableFileStatus LoadTableFile(const String& path, TableGrid& grid,
 // Fills the grid from clipboard-style text (the same rules as above); false,
 // with the single empty cell, when the text is too large.
 bool LoadTableText(const String& text, TableGrid& grid);
+// The same, building the grid in the storage of `text`.
+bool LoadTableText(String&& text, TableGrid& grid);

@@ -62,9 +62,10 @@ constexpr size_t kPartEntities = static_cast<size_t>(TJGdata::kListBlock);
 // next, so the parts together are exactly the entities of one pass.
 class TableAdder {
  public:
+  // `consumed` (when given, the grid itself) gives back the rows added.
   TableAdder(TJGdata& jg, const TableGrid& grid, const TableMetrics& t, const TableMargins& m,
-             Integer numr)
-      : jg_(jg), grid_(grid), t_(t), m_(m), numr_(numr), f_(-t.h) {}
+             Integer numr, TableGrid* consumed = nullptr)
+      : jg_(jg), grid_(grid), t_(t), m_(m), numr_(numr), consumed_(consumed), f_(-t.h) {}
 
   // Everything is drawn in the host's current attributes, without flags.
   void SetAttributes() {
@@ -126,6 +127,7 @@ class TableAdder {
         }
         f_ = f_ - t_.h;
       }
+      if (consumed_) consumed_->DropRowsBefore(k_);
       if (k_ >= rows) Next(Stage::Done);
     }
     return stage_ != Stage::Done;
@@ -146,6 +148,7 @@ class TableAdder {
   const TableMetrics& t_;
   const TableMargins& m_;
   const Integer numr_;
+  TableGrid* const consumed_;
   Stage stage_ = Stage::Horizontal;
   Integer k_ = 0;     // next rule or row of the stage
   Double off_ = 0.0;  // offset of the next horizontal rule
@@ -173,8 +176,10 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   }
 }
 
-bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
-               const std::function<void(const String&)>& status) {
+namespace {
+
+bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                    const std::function<void(const String&)>& status, TableGrid* consumed) {
   if (status) status(u"処理中です");
   const TableMetrics t = MeasureTable(jg, grid, m);
   const Integer entities = jg.EntN, lines = jg.EntLineN, texts = jg.EntTextN;
@@ -185,7 +190,7 @@ bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Intege
   room.written = static_cast<size_t>(entities) + static_cast<size_t>(rules) +
                  static_cast<size_t>(t.filled);
   jg.ReserveFor(room);
-  TableAdder adder(jg, grid, t, m, numr);
+  TableAdder adder(jg, grid, t, m, numr, consumed);
   adder.SetAttributes();
   // The writing starts from the pending attributes as the whole table leaves
   // them; only the anchor changes from cell to cell.
@@ -213,6 +218,20 @@ bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Intege
   }
   jg.S_EntAllEnd(walk);
   return true;
+}
+
+}  // namespace
+
+bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+               const std::function<void(const String&)>& status) {
+  return DrawTableParts(jg, grid, m, numr, status, nullptr);
+}
+
+bool DrawTable(TJGdata& jg, TableGrid&& grid, const TableMargins& m, Integer numr,
+               const std::function<void(const String&)>& status) {
+  const bool drawn = DrawTableParts(jg, grid, m, numr, status, &grid);
+  grid.Clear();
+  return drawn;
 }
 
 void WriteTableOutput(TJGdata& jg) {

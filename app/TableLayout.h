@@ -56,3 +56,8 @@ void WriteTableOutput(TJGdata& jg);
 // saved. Every part is checked before it is written.
 bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
                const std::function<void(const String&)>& status = {});
+// The same, giving the grid's rows back as they are drawn, so that the grid
+// and the output buffer are not both in memory whole; the grid is the single
+// empty cell afterwards.
+bool DrawTable(TJGdata& jg, TableGrid&& grid, const TableMargins& m, Integer numr,
+               const std::function<void(const String&)>& status = {});

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -174,8 +175,7 @@ int main(int argc, char** argv) {
   const Integer tableRows = grid.RowCount, tableCols = grid.ColCount;
   const auto t1 = Clock::now();
   const double afterImportMiB = PeakMiB();
-  const bool finite = DrawTable(jg, grid, m, 1);
-  grid.Clear();
+  const bool finite = DrawTable(jg, std::move(grid), m, 1);  // rows given back as drawn
   const auto t2 = Clock::now();
   const double afterDrawMiB = PeakMiB();
   const bool saved = finite && jg.SaveTempFile(exchangePath.u16string());

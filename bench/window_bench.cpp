@@ -15,6 +15,7 @@
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "app/Unit1.h"
@@ -35,6 +36,16 @@ double PeakMiB() {
 #else
   return -1;
 #endif
+}
+
+// Resident memory now (the peak is PeakMiB), from /proc on Linux.
+double CurrentMiB() {
+#if defined(__linux__)
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (statm >> pages >> resident) return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
+#endif
+  return -1;
 }
 
 double Ms(Clock::time_point since) {
@@ -88,12 +99,15 @@ int main(int argc, char** argv) {
   std::printf("file import:     %8.1f ms  (%d x %d cells)\n", Ms(t),
               form.StringGrid1.ColCount(), form.StringGrid1.RowCount());
 
-  std::printf("peak memory before OK: %.1f MiB\n", PeakMiB());
+  const double tableMiB = fs::file_size(table) / 1048576.0;
+  std::printf("peak memory before OK: %.1f MiB (the clipboard import); resident at OK %.1f MiB\n",
+              PeakMiB(), CurrentMiB());
   t = Clock::now();
   form.Button1Click(nullptr);
   std::printf("OK (layout+write): %6.1f ms, exchange file %.1f MB\n", Ms(t),
               fs::file_size(dir / "JWC_TEMP.TXT") / 1e6);
-  std::printf("peak memory:     %8.1f MiB\n", PeakMiB());
+  std::printf("peak memory:     %8.1f MiB = %.1fx the table file (%.1f MiB)\n", PeakMiB(),
+              PeakMiB() / tableMiB, tableMiB);
   fs::remove_all(dir);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "app/TableImport.h"
 #include "app/TableLayout.h"
@@ -149,12 +150,12 @@ int CmdDraw(const std::vector<std::string>& args) {
                      2);
   }
 
-  if (!DrawTable(jg, grid, margins, parsed->Has("--right-align") ? 1 : 0)) {
+  // The rows are given back as they are drawn.
+  if (!DrawTable(jg, std::move(grid), margins, parsed->Has("--right-align") ? 1 : 0)) {
     return cli::UsageError(cmd,
                            "the table's coordinates would not be finite numbers (margins too "
                            "large for the host's text size and picked point); nothing written");
   }
-  grid.Clear();  // every cell is in the output buffer now
 
   platform::FileError writeError;
   const bool existed = platform::FileExists(*outPath);

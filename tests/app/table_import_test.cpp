@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,56 @@ TEST(TableClipboard, LoneBreaksEndLines) {
   TableGrid grid;
   LoadTableText(u"x\r\n\r\ny\r\n\r\n", grid);
   EXPECT_EQ(Show(GridRows(grid)), Show({{u"x"}, {u""}, {u"y"}}));
+}
+
+// Building the grid in the table text's own storage gives the grid that a
+// separate copy gives, whatever the text does to the line lengths.
+TEST(TableClipboard, InPlaceBuildMatchesCopy) {
+  String longLine;
+  for (int k = 0; k < 300; ++k) longLine += u"\"q\"\"x\"" + String(k % 3 == 0 ? 20 : 1, u'z') + u",";
+  String manyCells;
+  for (int k = 0; k < 250; ++k) manyCells += u"1,";
+  const String texts[] = {
+      u"a,b\r\nc\rd\ne\r\n",
+      u"\"\"\"\",\"a\"\"b\",\"\"\r\n,,,\r\n x , y \r\n",  // doubled quotes shrink cells
+      u"\r\n\r\n\u3000\r\nlate,row",                     // blank rows first
+      String(u"a,b\r\nc\0d,e\r\n", 12),                   // the NUL ends the text
+      longLine + u"\r\n" + String(5000, u'w') + u"\r\nx",  // lines cut to 4096
+      manyCells + u"\n" + manyCells,                      // 200 cells kept a line
+      u"\"open quote, never closed\r\n\"\"",
+      u"x",
+      u"",
+  };
+  for (const String& text : texts) {
+    TableGrid copied, inPlace;
+    ASSERT_TRUE(LoadTableText(text, copied));
+    ASSERT_TRUE(LoadTableText(String(text), inPlace));
+    EXPECT_EQ(Show(GridRows(inPlace)), Show(GridRows(copied))) << Printable(text);
+  }
+}
+
+// Rows dropped read as empty, the count stays, and the rows after them stay
+// as they were through every copy of the storage.
+TEST(TableImport, DroppedRowsReadEmpty) {
+  std::vector<String> lines;
+  for (int r = 0; r < 400; ++r)
+    lines.push_back(r % 7 == 3 ? String() : u"r" + Utf8ToUtf16(std::to_string(r)) + u",\"x,y\"");
+  TableGrid grid, whole;
+  MemoToGridLines(lines, grid);
+  MemoToGridLines(lines, whole);
+  Integer first = 0;
+  for (Integer upTo : {0, 1, 10, 9, 150, 151, 399, 400, 1000}) {
+    grid.DropRowsBefore(upTo);
+    first = std::clamp(upTo, first, whole.RowCount);  // a drop is never undone
+    ASSERT_EQ(grid.RowCount, whole.RowCount);
+    for (Integer r = 0; r < grid.RowCount; ++r) {
+      for (Integer c = 0; c < grid.ColCount; ++c) {
+        const std::u16string_view want = r < first ? std::u16string_view() : whole.Cell(c, r);
+        ASSERT_EQ(grid.Cell(c, r), want) << upTo << " row " << r;
+      }
+      ASSERT_EQ(grid.StoredCells(r), r < first ? 0 : whole.StoredCells(r)) << upTo;
+    }
+  }
 }
 
 }  // namespace

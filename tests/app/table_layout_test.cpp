@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TableImport.h"
@@ -393,6 +394,14 @@ TEST(TableLayout, StreamedDrawWritesTheSameLines) {
     EXPECT_TRUE(drawn) << c.name;
     EXPECT_EQ(OutputBytes(streamed), OutputBytes(whole)) << c.name;
     EXPECT_EQ(streamedPolls, wholePolls) << c.name;
+    // Giving the grid's rows back as they are drawn changes nothing written.
+    TJGdata consumed;
+    std::vector<Integer> consumedPolls;
+    TableGrid given = Grid(MixedLines(c.rows, c.cols));
+    run(consumed, consumedPolls, [&] { DrawTable(consumed, std::move(given), c.m, c.numr); });
+    EXPECT_EQ(OutputBytes(consumed), OutputBytes(whole)) << c.name;
+    EXPECT_EQ(consumedPolls, wholePolls) << c.name;
+    EXPECT_TRUE(given.IsSingleCell()) << c.name;
     if (c.escAtPoll == 0) {
       EXPECT_GT(whole.t_MemN, c.rows) << c.name;
     }
