@@ -105,9 +105,11 @@ class PreviewBuilder {
  private:
   TJGdata& jg_;
 
-  int LineColour(const TJwwEntAttr& att) { return jg_.GetColorDisp(att.Col); }
-  int SolidColour(const TJwwEntAttr& att, Integer rgb) {
-    return att.Col == 10 ? (rgb & 0xFFFFFF) : jg_.GetColorDisp(att.Col);
+  int Colour(TJwwAttrId att) { return jg_.GetColorDisp(jg_.Att(att).Col); }
+  bool Dashed(TJwwAttrId att) { return jg_.Att(att).Ltp != 1; }
+  int SolidColour(TJwwAttrId att, Integer rgb) {
+    const Integer col = jg_.Att(att).Col;
+    return col == 10 ? (rgb & 0xFFFFFF) : jg_.GetColorDisp(col);
   }
 
   void Add(Prim p) { prims.push_back(std::move(p)); }
@@ -115,8 +117,8 @@ class PreviewBuilder {
   void Line(const TJwwEntLine& l) {
     Prim p;
     p.pts = {{l.x1, l.y1}, {l.x2, l.y2}};
-    p.rgb = LineColour(l.att);
-    p.dashed = l.att.Ltp != 1;
+    p.rgb = Colour(l.att);
+    p.dashed = Dashed(l.att);
     Add(std::move(p));
   }
   void Circle(const TJwwEntCircle& c) {
@@ -124,8 +126,8 @@ class PreviewBuilder {
     p.kind = Prim::kCircle;
     p.pts = {{c.cx, c.cy}};
     p.r = c.cr;
-    p.rgb = LineColour(c.att);
-    p.dashed = c.att.Ltp != 1;
+    p.rgb = Colour(c.att);
+    p.dashed = Dashed(c.att);
     Add(std::move(p));
   }
   void Arc(const TJwwEntArc& a) {
@@ -133,8 +135,8 @@ class PreviewBuilder {
     if (sweep < 0) sweep += 360.0;  // arcs run counter-clockwise from start to end
     Prim p;
     p.pts = EllipsePoints(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, sweep);
-    p.rgb = LineColour(a.att);
-    p.dashed = a.att.Ltp != 1;
+    p.rgb = Colour(a.att);
+    p.dashed = Dashed(a.att);
     Add(std::move(p));
   }
   void Text(const TJwwEntText& t) {
@@ -147,7 +149,7 @@ class PreviewBuilder {
     p.size = box.height;
     p.length = box.length;
     p.pts = {{box.x, box.y}};
-    p.rgb = jg_.GetColorDisp(t.att.Col);
+    p.rgb = Colour(t.att);
     p.text = t.st;
     Add(std::move(p));
   }
@@ -155,7 +157,7 @@ class PreviewBuilder {
     Prim p;
     p.kind = Prim::kDot;
     p.pts = {{pt.px, pt.py}};
-    p.rgb = jg_.GetColorDisp(pt.att.Col);
+    p.rgb = Colour(pt.att);
     Add(std::move(p));
   }
   void Mark(const TJwwEntMark& m) {
@@ -167,7 +169,7 @@ class PreviewBuilder {
       Prim p;
       p.pts = {{m.px - s * std::cos(b), m.py - s * std::sin(b)},
                {m.px + s * std::cos(b), m.py + s * std::sin(b)}};
-      p.rgb = jg_.GetColorDisp(m.att.Col);
+      p.rgb = Colour(m.att);
       Add(std::move(p));
     }
   }

@@ -145,8 +145,8 @@ void TJGdata::S_Mbs(Integer mbs) {
   w_FlgMbs = false;
 }
 
-void TJGdata::S_Font(const String& fnt) {
-  const String& font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+void TJGdata::S_Font(std::u16string_view fnt) {
+  const std::u16string_view font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
   if (!w_FlgFont && font == w_Font) return;
   // The quote ends field splitting on the host's side, so a font name may
   // hold spaces.

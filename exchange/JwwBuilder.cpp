@@ -80,18 +80,18 @@ void TJGdata::A_Attr(Integer att) {
 namespace {
 
 // The text style of a new text or dimension text: a numbered style takes the
-// host's row, a free size the pending one; either way the style's colour
-// replaces the line colour.
-void ApplyTextStyle(TJwwEntText& t, Integer mbs, Integer mjs, const TJwwMojisyu& freeSize,
-                    const String& font, const std::array<TJwwMojisyu, 11>& rows) {
+// host's row, a free size the pending one. Returns the style's colour, which
+// replaces the line colour in the text's attributes.
+Integer ApplyTextStyle(TJwwEntText& t, Integer mbs, Integer mjs, const TJwwMojisyu& freeSize,
+                       TJwwText font, const std::array<TJwwMojisyu, 11>& rows) {
   t.cc = mbs;
   t.cn = mjs;
   const TJwwMojisyu style = TextStyleSize(mjs, freeSize, rows);
   t.mw = style.W;
   t.mh = style.H;
   t.md = style.D;
-  t.att.Col = style.C;
   t.fo = font;
+  return style.C;
 }
 
 }  // namespace
@@ -111,8 +111,7 @@ void TJGdata::A_Line(Double ax1, Double ay1, Double ax2, Double ay2) {
 void TJGdata::A_Ten(Double ax, Double ay) {
   SetEntNo(kEntPnt, EntPntN);
   TJwwEntPnt& r = GrowAppend(EntPntN, EntPnt);
-  SetEntAttr(r.att);
-  r.att.Col = w_PtCol;
+  SetEntAttr(r.att, w_PtCol);
   r.px = ax;
   r.py = ay;
 }
@@ -120,8 +119,7 @@ void TJGdata::A_Ten(Double ax, Double ay) {
 void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer acod) {
   SetEntNo(kEntMark, EntMarkN);
   TJwwEntMark& r = GrowAppend(EntMarkN, EntMark);
-  SetEntAttr(r.att);
-  r.att.Col = w_PtCol;
+  SetEntAttr(r.att, w_PtCol);
   r.px = ax;
   r.py = ay;
   r.bai = MarkFactor(abai);
@@ -155,28 +153,27 @@ void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Dou
 }
 
 void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2,
-                     const String& am) {
+                     std::u16string_view am) {
   if (ano < 0 || ano > 9) ano = 0;
   // (ax2, ay2) is the text's direction, not a second point.
   if (NoDirection(ax2, ay2)) return;
   if (!HasVisibleChars(am)) return;
   SetEntNo(kEntText, EntTextN);
   TJwwEntText& r = GrowAppend(EntTextN, EntText);
-  SetEntAttr(r.att);
   r.no = ano;
-  ApplyTextStyle(r, w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font, Mojisyu);
+  SetEntAttr(r.att, ApplyTextStyle(r, w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC},
+                                   KeepFont(w_Font), Mojisyu));
   r.x1 = ax1;
   r.y1 = ay1;
   r.x2 = ax2;
   r.y2 = ay2;
-  r.st = am;  // spaces stay; only the emptiness test strips them
+  r.st = KeepText(am);  // spaces stay; only the emptiness test strips them
 }
 
 void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
-                    Double ty1, Double tx2, Double ty2, const String& m) {
+                    Double ty1, Double tx2, Double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (NoDirection(tx2, ty2)) return;
-  String text = HasVisibleChars(m) ? m : DimLengthText(lx1, ly1, lx2, ly2);
   SetEntNo(kEntDim, EntDimN);
   TJwwEntDim& r = GrowAppend(EntDimN, EntDim);
   SetEntAttr(r.att);
@@ -187,14 +184,14 @@ void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
   r.lin.x2 = lx2;
   r.lin.y2 = ly2;
   TJwwEntText& t = r.txt;
-  SetEntAttr(t.att);
   t.no = 2;
-  ApplyTextStyle(t, w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC}, w_Font, Mojisyu);
+  SetEntAttr(t.att, ApplyTextStyle(t, w_Mbs, w_Mjs, {w_MjsW, w_MjsH, w_MjsD, w_MjsC},
+                                   KeepFont(w_Font), Mojisyu));
   t.x1 = tx1;
   t.y1 = ty1;
   t.x2 = tx2;
   t.y2 = ty2;
-  t.st = std::move(text);
+  t.st = HasVisibleChars(m) ? KeepText(m) : KeepText(DimLengthText(lx1, ly1, lx2, ly2));
 }
 
 void TJGdata::A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2) {
@@ -328,7 +325,7 @@ void AddWithAttr(Integer& count, std::vector<T>& list, Add add, Apply apply) {
 
 #define Q362_ADD_WITH_ATTR(COUNT, LIST, CALL)                       \
   const TJwwEntAttr copy = at;                                      \
-  AddWithAttr(COUNT, LIST, [&] { CALL; }, [&](auto& r) { r.att = copy; })
+  AddWithAttr(COUNT, LIST, [&] { CALL; }, [&](auto& r) { r.att = KeepAttr(copy); })
 
 void TJGdata::A_Line(const TJwwEntAttr& at, Double ax1, Double ay1, Double ax2,
                      Double ay2) {
@@ -354,23 +351,23 @@ void TJGdata::A_Arc(const TJwwEntAttr& at, Double ax, Double ay, Double ar, Doub
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, Integer ano, Double ax1, Double ay1,
-                     Double ax2, Double ay2, const String& am) {
+                     Double ax2, Double ay2, std::u16string_view am) {
   Q362_ADD_WITH_ATTR(EntTextN, EntText, A_Text(ano, ax1, ay1, ax2, ay2, am));
 }
 
 void TJGdata::A_Dim(const TJwwEntAttr& at, Double lx1, Double ly1, Double lx2,
                     Double ly2, Double tx1, Double ty1, Double tx2, Double ty2,
-                    const String& m) {
+                    std::u16string_view m) {
   const TJwwEntAttr copy = at;
   AddWithAttr(
       EntDimN, EntDim, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); },
       [&](TJwwEntDim& r) {
-        r.att = copy;
-        r.lin.att = copy;
-        r.txt.att = copy;
+        r.att = KeepAttr(copy);
+        r.lin.att = r.att;
         // A numbered style keeps its own colour on the dimension text.
-        if (IsNumberedStyle(r.txt.cn))
-          r.txt.att.Col = Mojisyu[static_cast<size_t>(r.txt.cn)].C;
+        TJwwEntAttr text = copy;
+        if (IsNumberedStyle(r.txt.cn)) text.Col = Mojisyu[static_cast<size_t>(r.txt.cn)].C;
+        r.txt.att = KeepAttr(text);
       });
 }
 

@@ -36,7 +36,7 @@ void PutIntField(TJwwMemLines& mem, Integer v) {
 
 // A text line ends with a space, a double quote and the text as passed; the
 // quote makes the host take everything after it, spaces included.
-void PutQuotedText(TJwwMemLines& mem, const String& m) {
+void PutQuotedText(TJwwMemLines& mem, std::u16string_view m) {
   mem.PutAscii(" \"");
   mem.Put(m);
 }
@@ -107,7 +107,7 @@ void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h
 }
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
-                     const String& m) {
+                     std::u16string_view m) {
   // (x2, y2) is the text's direction, so it is tested as a vector.
   if (NoDirection(x2, y2)) return;
   if (!HasVisibleChars(m)) return;
@@ -117,14 +117,14 @@ void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2,
 }
 
 void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1,
-                    Double ty1, Double tx2, Double ty2, const String& m) {
+                    Double ty1, Double tx2, Double ty2, std::u16string_view m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (NoDirection(tx2, ty2)) return;
   // Without a text of its own a dimension shows the length it measures.
   const bool ownText = HasVisibleChars(m);
   String lengthText;
   if (!ownText) lengthText = DimLengthText(lx1, ly1, lx2, ly2);
-  const String& text = ownText ? m : lengthText;
+  const std::u16string_view text = ownText ? m : std::u16string_view(lengthText);
 
   SendMem(u"msg");
   PutNumberLine(t_Mem, "", {lx1, ly1, lx2, ly2});

@@ -81,13 +81,17 @@ void TJGdata::DataInit() {
   LayStat.assign(256, 0);
   LayName.assign(256, String());
 
+  texts_.release();
+  attrs_.release();
   EntN = 0;
   EntNo.clear();
   EntLineN = 0;
   EntLine.clear();
   EntSunLine = TJwwEntLine{};
-  EntSunLine.att.Col = 1;
-  EntSunLine.att.Ltp = 1;
+  TJwwEntAttr sunAttr;
+  sunAttr.Col = 1;
+  sunAttr.Ltp = 1;
+  EntSunLine.att = KeepAttr(sunAttr);
   EntSunLine.x2 = 1.0;
   EntCircN = 0;
   EntCirc.clear();
@@ -146,6 +150,8 @@ void TJGdata::DataFree() {
   Release(EntSldE);
   Release(EntSldO);
   Release(EntSldG);
+  texts_.release();
+  attrs_.release();
   t_Mem.release();
   Release(t_PLine);
 }
@@ -188,9 +194,11 @@ void TJGdata::StopJwwGaibu() {
 }
 
 void TJGdata::SetEntNo(Integer a_yn, Integer a_no) {
+  // Past the entry's room the list is full, like memory that runs out.
+  if (a_yn < 0 || a_yn > 15 || a_no < 0 || a_no >= (Integer{1} << 28)) throw std::bad_alloc();
   TJwwEntNo& e = GrowAppend(EntN, EntNo);
-  e.yn = a_yn;
-  e.no = a_no;
+  e.yn = static_cast<std::uint32_t>(a_yn);
+  e.no = static_cast<std::uint32_t>(a_no);
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) {
@@ -201,6 +209,19 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) {
   at.Ltp = w_Ltp;
   at.Wid = w_Wid;
   at.Attr = w_Attr;
+}
+
+void TJGdata::SetEntAttr(TJwwAttrId& at) {
+  TJwwEntAttr a;
+  SetEntAttr(a);
+  at = KeepAttr(a);
+}
+
+void TJGdata::SetEntAttr(TJwwAttrId& at, Integer col) {
+  TJwwEntAttr a;
+  SetEntAttr(a);
+  a.Col = col;
+  at = KeepAttr(a);
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }

@@ -11,6 +11,7 @@
 
 #include "exchange/JwwRecords.h"
 #include "exchange/LineStore.h"
+#include "exchange/RecordStore.h"
 #include "base/Types.h"
 #include "platform/Platform.h"
 
@@ -123,6 +124,17 @@ class TJGdata {
   void StopJwwGaibu();
   void SetEntNo(Integer a_yn, Integer a_no);
   void SetEntAttr(TJwwEntAttr& at);
+  // Attribute sets of records: the set of an entry, an entry for a set, and
+  // the working set kept for a record (with `col` for its colour: points and
+  // marks carry the point colour, texts their style's colour).
+  const TJwwEntAttr& Att(TJwwAttrId id) const { return attrs_[id]; }
+  TJwwAttrId KeepAttr(const TJwwEntAttr& a) { return attrs_.Keep(a); }
+  void SetEntAttr(TJwwAttrId& at);
+  void SetEntAttr(TJwwAttrId& at, Integer col);
+  // Texts of records: a copy kept by this object until its lists are dropped
+  // (DataInit, DataFree). KeepFont keeps one copy of each distinct font.
+  TJwwText KeepText(std::u16string_view s) { return texts_.Keep(s); }
+  TJwwText KeepFont(std::u16string_view s) { return texts_.KeepShared(s); }
   // True when the file was read. False when there is none (`error`, when
   // given, says NotFound) or it could not be read (any other kind).
   Boolean OpenTempFile(const String& fn, platform::FileError* error = nullptr);
@@ -146,7 +158,7 @@ class TJGdata {
   void S_Wid(Integer wid);
   void S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode);
   void S_Mbs(Integer mbs);
-  void S_Font(const String& fnt);
+  void S_Font(std::u16string_view fnt);
   void S_PCol(Integer col, Integer mode);
   void S_SCol(Integer col);
   void S_SColRGB(Integer r, Integer g, Integer b);
@@ -165,9 +177,9 @@ class TJGdata {
   void S_Mark(Double x, Double y, Double bai, Double ang, Integer cod);
   void S_Circle(Double x, Double y, Double r);
   void S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h, Double ka);
-  void S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const String& m);
+  void S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, std::u16string_view m);
   void S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
-             Double tx2, Double ty2, const String& m);
+             Double tx2, Double ty2, std::u16string_view m);
   void S_Solid2(Double x1, Double y1, Double x2, Double y2);
   void S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3);
   void S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3,
@@ -252,13 +264,14 @@ class TJGdata {
   void A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Double ah, Double aka);
   void A_Arc(const TJwwEntAttr& at, Double ax, Double ay, Double ar, Double asa, Double aea,
              Double ah, Double aka);
-  void A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2, const String& am);
+  void A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2,
+              std::u16string_view am);
   void A_Text(const TJwwEntAttr& at, Integer ano, Double ax1, Double ay1, Double ax2,
-              Double ay2, const String& am);
+              Double ay2, std::u16string_view am);
   void A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
-             Double tx2, Double ty2, const String& m);
+             Double tx2, Double ty2, std::u16string_view m);
   void A_Dim(const TJwwEntAttr& at, Double lx1, Double ly1, Double lx2, Double ly2,
-             Double tx1, Double ty1, Double tx2, Double ty2, const String& m);
+             Double tx1, Double ty1, Double tx2, Double ty2, std::u16string_view m);
   void A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2);
   void A_Solid2(const TJwwEntAttr& at, Double ax1, Double ay1, Double ax2, Double ay2);
   void A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3);
@@ -307,6 +320,11 @@ class TJGdata {
   void ReserveFor(const Room& more);
 
  private:
+  // The characters of the records' texts, fonts and block names, and their
+  // attribute sets.
+  TJwwTextStore texts_;
+  TJwwAttrTable attrs_;
+
   // --- reader: one line of the exchange file ---
   void ParseTempLine(const String& line);
 

@@ -51,7 +51,7 @@ void TJGdata::S_EntTextStyle(const TJwwEntText& t, const EntOverrides& o) {
   // A text colour override turns any text into a free size with its stored
   // width, height and spacing.
   if (o.tcol == -1)
-    S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    S_Mjs(t.cn, t.mw, t.mh, t.md, Att(t.att).Col, 0);
   else
     S_Mjs(0, t.mw, t.mh, t.md, o.tcol, 0);
   S_Mbs(ValueOr(o.mbs, t.cc));
@@ -76,22 +76,24 @@ void TJGdata::S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOv
 
 void TJGdata::S_EntLine(Integer index, const EntOverrides& o) {
   const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntPen(r.att, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntPen(a, o);
+  S_Attr(a.Attr);
   S_Line(r.x1, r.y1, r.x2, r.y2);
 }
 
 void TJGdata::S_EntPLine(Integer index, Boolean continues, Integer& state,
                          const EntOverrides& o) {
   const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntPen(r.att, o);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntPen(a, o);
   if (r.CrvNo >= 1 && r.CrvNo != state) {
     S_PLineStart();
     state = r.CrvNo;
   }
-  S_Attr(r.att.Attr);
+  S_Attr(a.Attr);
   S_Line(r.x1, r.y1, r.x2, r.y2);
   // Only a line of an open curve goes on; any other closes its block.
   if (!continues || state < 1) {
@@ -102,43 +104,48 @@ void TJGdata::S_EntPLine(Integer index, Boolean continues, Integer& state,
 
 void TJGdata::S_EntCircle(Integer index, const EntOverrides& o) {
   const TJwwEntCircle& r = EntCirc[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntPen(r.att, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntPen(a, o);
+  S_Attr(a.Attr);
   S_Circle(r.cx, r.cy, r.cr);
 }
 
 void TJGdata::S_EntArc(Integer index, const EntOverrides& o) {
   const TJwwEntArc& r = EntArc[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntPen(r.att, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntPen(a, o);
+  S_Attr(a.Attr);
   S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
 }
 
 void TJGdata::S_EntText(Integer index, const EntOverrides& o) {
   const TJwwEntText& r = EntText[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
   S_EntTextStyle(r, o);
-  S_Attr(r.att.Attr);
+  S_Attr(a.Attr);
   S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
 }
 
 void TJGdata::S_EntTen(Integer index, const EntOverrides& o) {
   const TJwwEntPnt& r = EntPnt[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_PCol(ValueOr(o.col, r.att.Col), 0);  // att.Col holds the point colour
-  S_Wid(ValueOr(o.wid, r.att.Wid));
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_PCol(ValueOr(o.col, a.Col), 0);  // att.Col holds the point colour
+  S_Wid(ValueOr(o.wid, a.Wid));
+  S_Attr(a.Attr);
   S_Ten(r.px, r.py);
 }
 
 void TJGdata::S_EntMark(Integer index, const EntOverrides& o) {
   const TJwwEntMark& r = EntMark[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_PCol(ValueOr(o.col, r.att.Col), 0);
-  S_Wid(ValueOr(o.wid, r.att.Wid));
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_PCol(ValueOr(o.col, a.Col), 0);
+  S_Wid(ValueOr(o.wid, a.Wid));
+  S_Attr(a.Attr);
   S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
 }
 
@@ -146,73 +153,81 @@ void TJGdata::S_EntDim(Integer index, const EntOverrides& o) {
   // Layers and flags from the dimension, the pen from its line, the style
   // from its text.
   const TJwwEntDim& r = EntDim[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntPen(r.lin.att, o);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntPen(Att(r.lin.att), o);
   S_EntTextStyle(r.txt, o);
   // A dimension read from the host carries its flags on its measure line (the
   // flag lines stand before that line, which takes them); the tool's own
   // dimensions carry the same flags in both parts. Writing either keeps a
   // host's flagged dimension flagged.
-  S_Attr(r.att.Attr | r.lin.att.Attr);
+  S_Attr(a.Attr | Att(r.lin.att).Attr);
   S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
         r.txt.st);
 }
 
 void TJGdata::S_EntSolid2(Integer index, const EntOverrides& o) {
   const TJwwEntSld2& r = EntSld2[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Wid(ValueOr(o.wid, r.att.Wid));
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Wid(ValueOr(o.wid, a.Wid));
+  S_Attr(a.Attr);
   S_Solid2(r.x1, r.y1, r.x2, r.y2);
 }
 
 void TJGdata::S_EntSolid3(Integer index, const EntOverrides& o) {
   const TJwwEntSld3& r = EntSld3[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Attr(a.Attr);
   S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
 }
 
 void TJGdata::S_EntSolid4(Integer index, const EntOverrides& o) {
   const TJwwEntSld4& r = EntSld4[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Attr(a.Attr);
   S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
 }
 
 void TJGdata::S_EntSolidC(Integer index, const EntOverrides& o) {
   const TJwwEntSldC& r = EntSldC[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Attr(a.Attr);
   S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
 void TJGdata::S_EntSolidD(Integer index, const EntOverrides& o) {
   const TJwwEntSldC& r = EntSldE[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Wid(ValueOr(o.wid, r.att.Wid));
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Wid(ValueOr(o.wid, a.Wid));
+  S_Attr(a.Attr);
   S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
 void TJGdata::S_EntSolidO(Integer index, const EntOverrides& o) {
   const TJwwEntSldD& r = EntSldO[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Attr(a.Attr);
   S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
 void TJGdata::S_EntSolidG(Integer index, const EntOverrides& o) {
   const TJwwEntSldD& r = EntSldG[static_cast<size_t>(index)];
-  S_EntLayer(r.att, o);
-  S_EntSolidColor(r.att, r.Color, o);
-  S_Attr(r.att.Attr);
+  const TJwwEntAttr& a = Att(r.att);
+  S_EntLayer(a, o);
+  S_EntSolidColor(a, r.Color, o);
+  S_Attr(a.Attr);
   S_SolidG(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 

@@ -44,12 +44,22 @@ Double NumOf(View s) { return s.empty() ? 0.0 : StrToFloatSafe(s); }
 Integer IntOf(View s) { return s.empty() ? 0 : StrToIntSafe(s); }
 
 // Records a new entity of one kind: its order-list entry, its place in the
-// list and the running attributes.
+// list and the running attributes (without them for a text, which takes its
+// style's colour).
 template <class T>
 T& AddEntity(TJGdata& g, Integer kind, Integer& count, std::vector<T>& list) {
   g.SetEntNo(kind, count);
   T& r = TJGdata::GrowAppend(count, list);
-  g.SetEntAttr(r.att);
+  if constexpr (!std::is_same_v<T, TJwwEntText>) g.SetEntAttr(r.att);
+  return r;
+}
+
+// The same for points and marks, whose colour is the point colour.
+template <class T>
+T& AddEntity(TJGdata& g, Integer kind, Integer& count, std::vector<T>& list, Integer col) {
+  g.SetEntNo(kind, count);
+  T& r = TJGdata::GrowAppend(count, list);
+  g.SetEntAttr(r.att, col);
   return r;
 }
 
@@ -377,7 +387,6 @@ void TJwwLineReader::PointNumber(View f0) {
 }
 
 void TJwwLineReader::FillText(TJwwEntText& t, Integer no) {
-  g.SetEntAttr(t.att);
   t.no = no;
   t.cc = g.w_Mbs;
   t.cn = g.w_Mjs;
@@ -386,13 +395,13 @@ void TJwwLineReader::FillText(TJwwEntText& t, Integer no) {
   t.mw = style.W;
   t.mh = style.H;
   t.md = style.D;
-  t.att.Col = style.C;
+  g.SetEntAttr(t.att, style.C);
   t.x1 = Num(1);
   t.y1 = Num(2);
   t.x2 = Num(3);
   t.y2 = Num(4);
-  t.fo = g.w_Font;
-  t.st.assign(Field(5));
+  t.fo = g.KeepFont(g.w_Font);
+  t.st = g.KeepText(Field(5));
 }
 
 void TJwwLineReader::Text(Integer no, View f0) {
@@ -439,16 +448,14 @@ void TJwwLineReader::Arc() {
 }
 
 void TJwwLineReader::Point() {
-  TJwwEntPnt& r = AddEntity(g, kEntPnt, g.EntPntN, g.EntPnt);
-  r.att.Col = g.w_PtCol;
+  TJwwEntPnt& r = AddEntity(g, kEntPnt, g.EntPntN, g.EntPnt, g.w_PtCol);
   r.px = Num(1);
   r.py = Num(2);
   EndEntity();
 }
 
 void TJwwLineReader::Mark() {
-  TJwwEntMark& r = AddEntity(g, kEntMark, g.EntMarkN, g.EntMark);
-  r.att.Col = g.w_PtCol;
+  TJwwEntMark& r = AddEntity(g, kEntMark, g.EntMarkN, g.EntMark, g.w_PtCol);
   r.px = Num(1);
   r.py = Num(2);
   r.bai = Num(3);
@@ -461,7 +468,7 @@ void TJwwLineReader::Block() {
   TJwwEntBlk& r = AddEntity(g, kEntBlk, g.EntBlkN, g.EntBlk);
   r.px = Num(1);
   r.py = Num(2);
-  r.nam.assign(Field(3));
+  r.nam = g.KeepText(Field(3));
   EndEntity();
 }
 

@@ -61,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       t.x2 = in.Byte() % 3 == 0 ? 0 : 10;
       t.y2 = in.Byte() % 3 == 0 ? 10 : 0;
       const std::uint8_t n = in.Byte() % 4;
+      String st;
       for (std::uint8_t k = 0; k < n; ++k) {
         // Mostly ASCII; now and then half of a surrogate pair, a kana or a
         // full-width space.
         static const char16_t kWide[] = {u'\xD842', u'\xDFB7', u'\u3042', u'\u3000'};
         const std::uint8_t b = in.Byte();
-        t.st += b < 224 ? static_cast<char16_t>(u' ' + b % 96) : kWide[b % 4];
+        st += b < 224 ? static_cast<char16_t>(u' ' + b % 96) : kWide[b % 4];
       }
+      t.st = g.KeepText(st);
       g.EntText.push_back(t);
       g.EntTextN++;
     }

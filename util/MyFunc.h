@@ -33,7 +33,7 @@ Integer MakeRGB(Integer r, Integer g, Integer b);
 
 // --- Text measuring and splitting ---
 Integer HalfWidthCount(std::u16string_view s);
-Double TextLength(const String& s, Double w, Double d);
+Double TextLength(std::u16string_view s, Double w, Double d);
 String SpaceString(Integer n);
 String RemoveSpaces(const String& s);
 String ExtractNumber(const String& s);

@@ -35,7 +35,7 @@ Integer HalfWidthCount(std::u16string_view s) {
   return count;
 }
 
-Double TextLength(const String& s, Double w, Double d) {
+Double TextLength(std::u16string_view s, Double w, Double d) {
   // Each step is added on its own so the sum is the same on every platform.
   Double len = 0.0;
   for (std::size_t i = 0; i < s.size(); ++i) {

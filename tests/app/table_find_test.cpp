@@ -35,7 +35,7 @@ void Text(TJGdata& jg, Double x, Double y, const String& s) {
   t.x1 = x;
   t.y1 = y;
   t.x2 = 10;
-  t.st = s;
+  t.st = jg.KeepText(s);
   jg.EntText.push_back(t);
   jg.EntTextN = static_cast<Integer>(jg.EntText.size());
 }
@@ -134,7 +134,7 @@ TEST(TableFind, AMillionTexts) {
   for (size_t i = 0; i < jg.EntText.size(); ++i) {
     jg.EntText[i].mw = jg.EntText[i].mh = 3;
     jg.EntText[i].x2 = 10;
-    jg.EntText[i].st.assign(1, u'x');
+    jg.EntText[i].st = jg.KeepText(u"x");
     jg.EntText[i].x1 = 50 + static_cast<Double>(i % 1000);
     jg.EntText[i].y1 = static_cast<Double>(i / 1000);
   }
@@ -209,7 +209,7 @@ TEST(TableExport, CellsAreQuotedWhereASpreadsheetNeedsIt) {
   for (const Case& c : cases) {
     TJGdata jg;
     Table(jg);
-    jg.EntText[0].st = c.cell;
+    jg.EntText[0].st = jg.KeepText(c.cell);
     const TableSearch found = FindTables(jg);
     ASSERT_EQ(found.Tables.size(), 1u) << c.what;
     const String csv = TableToText(found.Tables[0], TableTextFormat::Csv);

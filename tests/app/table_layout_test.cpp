@@ -176,7 +176,7 @@ TEST(TableLayout, EmptyCellsAndBlankRowsAddNoText) {
   SetHost(jg, {3, 3, 0});
   AddTableEntities(jg, Grid({u"1,,3", u"", u" , x"}), {}, 1);
   std::vector<String> st;
-  for (const auto& t : Texts(jg)) st.push_back(t.st);
+  for (const auto& t : Texts(jg)) st.emplace_back(t.st);
   EXPECT_EQ(st, (std::vector<String>{u"1", u"3", u"x"}));
 }
 
@@ -221,7 +221,7 @@ TEST(TableLayout, TextStyleFromHost) {
     EXPECT_DOUBLE_EQ(texts[0].mw, c.expectW) << c.name;
     EXPECT_DOUBLE_EQ(texts[0].mh, c.expectH) << c.name;
     EXPECT_DOUBLE_EQ(texts[0].md, c.expectD) << c.name;
-    EXPECT_EQ(texts[0].att.Col, c.expectCol) << c.name;
+    EXPECT_EQ(jg.Att(texts[0].att).Col, c.expectCol) << c.name;
     // The layout measures with the same sizes: w = 2 × (W/2 + D/2), h = H.
     EXPECT_DOUBLE_EQ(jg.EntLine[0].x2 - jg.EntLine[0].x1, c.expectW + c.expectD) << c.name;
     EXPECT_DOUBLE_EQ(jg.EntLine[0].y1 - jg.EntLine[1].y1, c.expectH) << c.name;
@@ -239,18 +239,18 @@ TEST(TableLayout, DrawnInHostCurrentAttributes) {
   jg.CurFont = u"<ＭＳ 明朝>";
   AddTableEntities(jg, Grid({u"a,b"}), {}, 0);
   for (const auto& l : Lines(jg)) {
-    EXPECT_EQ(l.att.LGrp, 3);
-    EXPECT_EQ(l.att.Lay, 5);
-    EXPECT_EQ(l.att.Col, 4);
-    EXPECT_EQ(l.att.Ltp, 2);
-    EXPECT_EQ(l.att.Wid, 1);
-    EXPECT_EQ(l.att.Attr, 0);
+    EXPECT_EQ(jg.Att(l.att).LGrp, 3);
+    EXPECT_EQ(jg.Att(l.att).Lay, 5);
+    EXPECT_EQ(jg.Att(l.att).Col, 4);
+    EXPECT_EQ(jg.Att(l.att).Ltp, 2);
+    EXPECT_EQ(jg.Att(l.att).Wid, 1);
+    EXPECT_EQ(jg.Att(l.att).Attr, 0);
     EXPECT_EQ(l.CrvNo, 0);
   }
   for (const auto& t : Texts(jg)) {
-    EXPECT_EQ(t.att.LGrp, 3);
-    EXPECT_EQ(t.att.Lay, 5);
-    EXPECT_EQ(t.att.Col, 2);  // the text style's colour
+    EXPECT_EQ(jg.Att(t.att).LGrp, 3);
+    EXPECT_EQ(jg.Att(t.att).Lay, 5);
+    EXPECT_EQ(jg.Att(t.att).Col, 2);  // the text style's colour
     EXPECT_EQ(t.cn, 1);
     EXPECT_EQ(t.fo, u"<ＭＳ 明朝>");
   }

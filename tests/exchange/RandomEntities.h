@@ -85,7 +85,7 @@ struct RandomEntities {
         g.SetEntAttr(b.att);
         b.px = Num();
         b.py = Num();
-        b.nam = u"block";
+        b.nam = g.KeepText(u"block");
         break;
       }
       case 9: g.A_Solid2(Num(), Num(), Num(), Num()); break;

@@ -204,7 +204,7 @@ TEST_F(Adders, TakeThePendingAttributes) {
   g.A_Mark(1, 2, -2, 45, -7);
   g.A_Arc(1, 2, 3, 10, 20, 1e-10, 0.5);
   g.A_Solid2(0, 0, 1, 1);
-  const TJwwEntAttr& c = g.EntCirc[0].att;
+  const TJwwEntAttr& c = g.Att(g.EntCirc[0].att);
   EXPECT_EQ(c.IPNo, 4);
   EXPECT_EQ(c.LGrp, 3);
   EXPECT_EQ(c.Lay, 12);
@@ -212,8 +212,8 @@ TEST_F(Adders, TakeThePendingAttributes) {
   EXPECT_EQ(c.Ltp, 2);
   EXPECT_EQ(c.Wid, 7);
   EXPECT_EQ(c.Attr, 5);
-  EXPECT_EQ(g.EntPnt[0].att.Col, 8) << "points carry the point colour";
-  EXPECT_EQ(g.EntMark[0].att.Col, 8);
+  EXPECT_EQ(g.Att(g.EntPnt[0].att).Col, 8) << "points carry the point colour";
+  EXPECT_EQ(g.Att(g.EntMark[0].att).Col, 8);
   EXPECT_EQ(g.EntMark[0].bai, 1.0);
   EXPECT_EQ(g.EntMark[0].cod, -3);
   EXPECT_EQ(g.EntMark[1].bai, -2.0);
@@ -221,7 +221,7 @@ TEST_F(Adders, TakeThePendingAttributes) {
   EXPECT_EQ(g.EntArc[0].he, 1.0);
   EXPECT_EQ(g.EntArc[0].ka, 0.5);
   EXPECT_EQ(g.EntSld2[0].Color, 0x123456);
-  EXPECT_EQ(g.EntSld2[0].att.Col, 6);
+  EXPECT_EQ(g.Att(g.EntSld2[0].att).Col, 6);
 }
 
 TEST_F(Adders, TextTakesItsStyle) {
@@ -238,7 +238,7 @@ TEST_F(Adders, TextTakesItsStyle) {
   EXPECT_EQ(t.mw, 3.5);
   EXPECT_EQ(t.mh, 4.0);
   EXPECT_EQ(t.md, 0.5);
-  EXPECT_EQ(t.att.Col, 5) << "the style's colour, not the line colour";
+  EXPECT_EQ(g.Att(t.att).Col, 5) << "the style's colour, not the line colour";
   EXPECT_EQ(t.cc, 2);
   EXPECT_EQ(t.fo, u"<F>");
   EXPECT_EQ(t.st, u" 12 ");
@@ -256,7 +256,7 @@ TEST_F(Adders, TextTakesItsStyle) {
   EXPECT_EQ(f.mw, 2.5);
   EXPECT_EQ(f.mh, 2.25);
   EXPECT_EQ(f.md, 0.75);
-  EXPECT_EQ(f.att.Col, 4);
+  EXPECT_EQ(g.Att(f.att).Col, 4);
 }
 
 TEST_F(Adders, DimensionText) {
@@ -330,7 +330,8 @@ TEST_F(WithRecord, ReplacesTheWholeAttributePart) {
   g.A_Text(at, 0, 0, 0, 10, 0, u"t");
   g.A_Solid2(at, 0, 0, 1, 1);
   g.A_Line(at, 0, 0, 0, 0);  // rejected: nothing changes
-  auto same = [&](const TJwwEntAttr& a) {
+  auto same = [&](TJwwAttrId id) {
+    const TJwwEntAttr& a = g.Att(id);
     return a.IPNo == 9 && a.LGrp == 1 && a.Lay == 2 && a.Col == 7 && a.Ltp == 3 &&
            a.Wid == 4 && a.Attr == 16;
   };
@@ -343,7 +344,7 @@ TEST_F(WithRecord, ReplacesTheWholeAttributePart) {
   EXPECT_EQ(g.EntN, 4);
   // A later plain add takes the pending attributes again.
   g.A_Circle(0, 0, 1);
-  EXPECT_EQ(g.EntCirc[0].att.Col, 1);
+  EXPECT_EQ(g.Att(g.EntCirc[0].att).Col, 1);
 }
 
 TEST_F(WithRecord, DimensionTextKeepsANumberedStylesColour) {
@@ -353,15 +354,15 @@ TEST_F(WithRecord, DimensionTextKeepsANumberedStylesColour) {
   g.A_Dim(at, 0, 0, 3, 4, 0, 0, 10, 0, u"");
   ASSERT_EQ(g.EntDimN, 1);
   const TJwwEntDim& d = g.EntDim[0];
-  EXPECT_EQ(d.att.Col, 7);
-  EXPECT_EQ(d.lin.att.Col, 7);
-  EXPECT_EQ(d.lin.att.Lay, 2);
-  EXPECT_EQ(d.txt.att.Col, 5);
-  EXPECT_EQ(d.txt.att.Attr, 1);
+  EXPECT_EQ(g.Att(d.att).Col, 7);
+  EXPECT_EQ(g.Att(d.lin.att).Col, 7);
+  EXPECT_EQ(g.Att(d.lin.att).Lay, 2);
+  EXPECT_EQ(g.Att(d.txt.att).Col, 5);
+  EXPECT_EQ(g.Att(d.txt.att).Attr, 1);
 
   g.A_Mjs(0, 1, 1, 0, 6, 0);
   g.A_Dim(at, 0, 0, 3, 4, 0, 0, 10, 0, u"");
-  EXPECT_EQ(g.EntDim[1].txt.att.Col, 7) << "a free size takes the record's colour";
+  EXPECT_EQ(g.Att(g.EntDim[1].txt.att).Col, 7) << "a free size takes the record's colour";
 }
 
 TEST_F(WithRecord, FourPointSolidReducedKeepsPendingAttributes) {
@@ -369,10 +370,10 @@ TEST_F(WithRecord, FourPointSolidReducedKeepsPendingAttributes) {
   g.A_Col(2, 0);
   g.A_Solid4(at, 0, 0, 1, 0, 1, 1, 1, 1);  // reduces to a triangle
   ASSERT_EQ(g.EntSld3N, 1);
-  EXPECT_EQ(g.EntSld3[0].att.Col, 2);
+  EXPECT_EQ(g.Att(g.EntSld3[0].att).Col, 2);
   g.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 1);
   ASSERT_EQ(g.EntSld4N, 1);
-  EXPECT_EQ(g.EntSld4[0].att.Col, 7);
+  EXPECT_EQ(g.Att(g.EntSld4[0].att).Col, 7);
 }
 
 }  // namespace

@@ -121,22 +121,22 @@ TEST_F(ExchangeFile, RealisticHostFile) {
   EXPECT_EQ(g.CurFont, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
 
   EXPECT_EQ(g.EntLineN, 3);
-  EXPECT_EQ(g.EntLine[0].att.Col, 2);
-  EXPECT_EQ(g.EntLine[0].att.Ltp, 2);
+  EXPECT_EQ(g.Att(g.EntLine[0].att).Col, 2);
+  EXPECT_EQ(g.Att(g.EntLine[0].att).Ltp, 2);
   EXPECT_EQ(g.EntLine[0].CrvNo, 0);
   EXPECT_EQ(g.EntLine[1].CrvNo, 1);
   EXPECT_EQ(g.EntLine[2].CrvNo, 1);
   EXPECT_EQ(g.EntCircN, 1);
-  EXPECT_EQ(g.EntCirc[0].att.IPNo, 1);
+  EXPECT_EQ(g.Att(g.EntCirc[0].att).IPNo, 1);
   EXPECT_EQ(g.EntArcN, 1);
   ASSERT_EQ(g.EntTextN, 1);
   EXPECT_EQ(g.EntText[0].st, u"\u4F1A\u8B70\u5BA4 \uFF21");
   EXPECT_EQ(g.EntText[0].cc, 4);
   EXPECT_EQ(g.EntText[0].mw, 3.0);
-  EXPECT_EQ(g.EntText[0].att.Col, 2);
+  EXPECT_EQ(g.Att(g.EntText[0].att).Col, 2);
   EXPECT_EQ(g.EntPntN, 1);
   EXPECT_EQ(g.EntMarkN, 1);
-  EXPECT_EQ(g.EntMark[0].att.Col, 3);
+  EXPECT_EQ(g.Att(g.EntMark[0].att).Col, 3);
   ASSERT_EQ(g.EntDimN, 1);
   EXPECT_EQ(g.EntDim[0].txt.st, u"100");
   EXPECT_EQ(g.EntDim[0].lin.x2, 100.0);
@@ -173,7 +173,7 @@ TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
     ASSERT_EQ(g.EntN, ref.EntN);
     for (Integer k = 0; k < g.EntTextN; ++k) {
       ASSERT_EQ(g.EntText[k].st, ref.EntText[k].st) << k;
-      ASSERT_EQ(g.EntText[k].att.Col, ref.EntText[k].att.Col) << k;
+      ASSERT_EQ(g.Att(g.EntText[k].att).Col, ref.Att(ref.EntText[k].att).Col) << k;
     }
     EXPECT_EQ(TJGdataTestAccess(g).Col(), r.Col());
   }

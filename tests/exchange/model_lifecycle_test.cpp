@@ -67,9 +67,9 @@ TEST(ExchangeModel, StartValues) {
   EXPECT_EQ(g.LayName.size(), 256u);
   EXPECT_FALSE(g.WidF);
   const TJwwEntLine& s = g.EntSunLine;
-  EXPECT_EQ(s.att.Col, 1);
-  EXPECT_EQ(s.att.Ltp, 1);
-  EXPECT_EQ(s.att.Wid, 0);
+  EXPECT_EQ(g.Att(s.att).Col, 1);
+  EXPECT_EQ(g.Att(s.att).Ltp, 1);
+  EXPECT_EQ(g.Att(s.att).Wid, 0);
   EXPECT_EQ(s.x1, 0.0);
   EXPECT_EQ(s.x2, 1.0);
   EXPECT_EQ(s.y2, 0.0);

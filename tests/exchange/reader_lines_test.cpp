@@ -242,8 +242,8 @@ TEST(ReaderLines, PickedPoints) {
       {"hhp ties the next entity only",
        {u"hhp2ci", u"ci 0 0 5", u"ci 0 0 6"},
        [](TJGdata& g, TJGdataTestAccess& a) {
-         EXPECT_EQ(g.EntCirc[0].att.IPNo, 2);
-         EXPECT_EQ(g.EntCirc[1].att.IPNo, 0);
+         EXPECT_EQ(g.Att(g.EntCirc[0].att).IPNo, 2);
+         EXPECT_EQ(g.Att(g.EntCirc[1].att).IPNo, 0);
          EXPECT_EQ(a.IPNo(), 0);
        }},
       {"hhp knows no minus suffix",
@@ -263,7 +263,7 @@ TEST(ReaderLines, CurvesAndDimensions) {
          EXPECT_EQ(g.EntLine[2].CrvNo, 1);
          EXPECT_EQ(g.EntLine[3].CrvNo, 0);
          EXPECT_EQ(g.EntLine[4].CrvNo, 2);  // z1 does not end the curve
-         EXPECT_EQ(g.EntLine[4].att.Attr, 1);
+         EXPECT_EQ(g.Att(g.EntLine[4].att).Attr, 1);
          EXPECT_TRUE(a.CrvFl());
        }},
       {"an attribute line ends a curve",
@@ -271,7 +271,7 @@ TEST(ReaderLines, CurvesAndDimensions) {
        [](TJGdata& g, TJGdataTestAccess&) {
          EXPECT_EQ(g.EntLine[0].CrvNo, 1);
          EXPECT_EQ(g.EntLine[1].CrvNo, 0);
-         EXPECT_EQ(g.EntLine[1].att.Col, 3);
+         EXPECT_EQ(g.Att(g.EntLine[1].att).Col, 3);
        }},
       {"another entity ends a curve",
        {u"pl", u"0 0 1 0", u"ci 0 0 1", u"1 0 1 1"},
@@ -286,13 +286,13 @@ TEST(ReaderLines, CurvesAndDimensions) {
          EXPECT_EQ(g.EntNo[0].yn, 7);
          const TJwwEntDim& d = g.EntDim[0];
          EXPECT_EQ(d.lin.x2, 100.0);
-         EXPECT_EQ(d.lin.att.Col, 4);
+         EXPECT_EQ(g.Att(d.lin.att).Col, 4);
          EXPECT_EQ(d.txt.no, 2);
          EXPECT_EQ(d.txt.st, u"100");
          EXPECT_EQ(d.txt.x1, 50.0);
          EXPECT_EQ(d.txt.x2, 10.0);
-         EXPECT_EQ(d.txt.att.Col, 2);  // colour of text style 1
-         EXPECT_EQ(d.att.Col, 4);
+         EXPECT_EQ(g.Att(d.txt.att).Col, 2);  // colour of text style 1
+         EXPECT_EQ(g.Att(d.att).Col, 4);
          EXPECT_FALSE(a.DimFl());
        }},
       {"a dimension without its own line reuses the last one",
@@ -302,7 +302,7 @@ TEST(ReaderLines, CurvesAndDimensions) {
          EXPECT_EQ(g.EntText[0].no, 2);
          ASSERT_EQ(g.EntDimN, 1);
          EXPECT_EQ(g.EntDim[0].lin.x2, 1.0);  // the unit line
-         EXPECT_EQ(g.EntDim[0].lin.att.Ltp, 1);
+         EXPECT_EQ(g.Att(g.EntDim[0].lin.att).Ltp, 1);
        }},
       {"pl ends dimension mode and # ends both",
        {u"msg", u"pl", u"0 0 1 1", u"msg", u"#", u"0 0 2 2"},
@@ -321,7 +321,7 @@ TEST(ReaderLines, Entities) {
        {u"lg1", u"ly2", u"lc3", u"lt4", u"lw5", u"z1", u"z4", u"hhp3", u"1 2 3 4", u"5 6 7 8"},
        [](TJGdata& g, TJGdataTestAccess&) {
          ASSERT_EQ(g.EntLineN, 2);
-         const TJwwEntAttr& at = g.EntLine[0].att;
+         const TJwwEntAttr& at = g.Att(g.EntLine[0].att);
          EXPECT_EQ(at.LGrp, 1);
          EXPECT_EQ(at.Lay, 2);
          EXPECT_EQ(at.Col, 3);
@@ -331,9 +331,9 @@ TEST(ReaderLines, Entities) {
          EXPECT_EQ(at.IPNo, 3);
          EXPECT_EQ(g.EntLine[0].x1, 1.0);
          EXPECT_EQ(g.EntLine[0].y2, 4.0);
-         EXPECT_EQ(g.EntLine[1].att.Attr, 0);
-         EXPECT_EQ(g.EntLine[1].att.IPNo, 0);
-         EXPECT_EQ(g.EntLine[1].att.Col, 3);
+         EXPECT_EQ(g.Att(g.EntLine[1].att).Attr, 0);
+         EXPECT_EQ(g.Att(g.EntLine[1].att).IPNo, 0);
+         EXPECT_EQ(g.Att(g.EntLine[1].att).Col, 3);
        }},
       {"circle and arc",
        {u"ci 1 2 5", u"ci 1 2 5 10 20 1.5 30"},
@@ -361,7 +361,7 @@ TEST(ReaderLines, Entities) {
          EXPECT_EQ(t.cc, 7);
          EXPECT_EQ(t.cn, 3);
          EXPECT_EQ(t.mw, 3.0);
-         EXPECT_EQ(t.att.Col, 2);
+         EXPECT_EQ(g.Att(t.att).Col, 2);
          EXPECT_EQ(t.fo, u"F");
          EXPECT_EQ(g.EntText[1].st, u"Hello world");
          EXPECT_EQ(g.EntText[1].no, 9);
@@ -372,7 +372,7 @@ TEST(ReaderLines, Entities) {
          EXPECT_EQ(f.mw, 4.0);
          EXPECT_EQ(f.mh, 5.0);
          EXPECT_EQ(f.md, 0.5);
-         EXPECT_EQ(f.att.Col, 6);
+         EXPECT_EQ(g.Att(f.att).Col, 6);
          EXPECT_EQ(f.y2, 10.0);
          EXPECT_EQ(f.st, u"\u8868\u3000\U00020BB7");
        }},
@@ -386,7 +386,7 @@ TEST(ReaderLines, Entities) {
        {u"lc4", u"pn3", u"pt 1 2", u"pt 1 2 3", u"pt 5 6 2 45 7"},
        [](TJGdata& g, TJGdataTestAccess&) {
          ASSERT_EQ(g.EntPntN, 1);
-         EXPECT_EQ(g.EntPnt[0].att.Col, 3);
+         EXPECT_EQ(g.Att(g.EntPnt[0].att).Col, 3);
          EXPECT_EQ(g.EntPnt[0].py, 2.0);
          ASSERT_EQ(g.EntLineN, 1);
          EXPECT_EQ(g.EntLine[0].x1, 0.0);
@@ -394,7 +394,7 @@ TEST(ReaderLines, Entities) {
          EXPECT_EQ(g.EntLine[0].y2, 3.0);
          ASSERT_EQ(g.EntMarkN, 1);
          const TJwwEntMark& m = g.EntMark[0];
-         EXPECT_EQ(m.att.Col, 3);
+         EXPECT_EQ(g.Att(m.att).Col, 3);
          EXPECT_EQ(m.bai, 2.0);
          EXPECT_EQ(m.ang, 45.0);
          EXPECT_EQ(m.cod, 7);

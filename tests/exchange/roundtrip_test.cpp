@@ -32,7 +32,7 @@ struct Compare {
   void Int(const char* what, Integer want, Integer got) {
     if (want != got) Fail(what, want, got);
   }
-  void Text(const char* what, const String& want, const String& got) {
+  void Text(const char* what, std::u16string_view want, std::u16string_view got) {
     if (want != got) Fail(what, static_cast<int>(want.size()), static_cast<int>(got.size()));
   }
   template <class T>
@@ -42,8 +42,13 @@ struct Compare {
     ok = false;
   }
 
+  // The attributes of a written record and of the record read back.
+  const TJwwEntAttr& A(TJwwAttrId id) const { return o.Att(id); }
+  const TJwwEntAttr& B(TJwwAttrId id) const { return r.Att(id); }
+
   // What every writer writes: layer group, layer and flags.
-  void Layers(const TJwwEntAttr& a, const TJwwEntAttr& b) {
+  void Layers(TJwwAttrId wrote, TJwwAttrId read) {
+    const TJwwEntAttr &a = A(wrote), &b = B(read);
     Int("layer group", a.LGrp, b.LGrp);
     Int("layer", a.Lay, b.Lay);
     Int("flags", a.Attr, b.Attr);
@@ -51,22 +56,22 @@ struct Compare {
     Int("picked point", 0, b.IPNo);
   }
   // Colour, line type and width of the kinds that write all three.
-  void Pen(const TJwwEntAttr& a, const TJwwEntAttr& b) {
-    Int("colour", a.Col, b.Col);
-    Int("line type", a.Ltp, b.Ltp);
-    Width(a, b);
+  void Pen(TJwwAttrId wrote, TJwwAttrId read) {
+    Int("colour", A(wrote).Col, B(read).Col);
+    Int("line type", A(wrote).Ltp, B(read).Ltp);
+    Width(wrote, read);
   }
   // Without any width line in the host's file no width line is written, and
   // every entity reads back with the reader's start width 0.
-  void Width(const TJwwEntAttr& a, const TJwwEntAttr& b) {
-    Int("width", o.WidF ? a.Wid : 0, b.Wid);
+  void Width(TJwwAttrId wrote, TJwwAttrId read) {
+    Int("width", o.WidF ? A(wrote).Wid : 0, B(read).Wid);
   }
   // A solid's RGB value goes out only with colour number 10; otherwise the
   // reader gives it the running solid colour.
   template <class S>
   void SolidColour(const S& a, const S& b) {
-    Int("colour", a.att.Col, b.att.Col);
-    if (a.att.Col == 10) Int("RGB", a.Color, b.Color);
+    Int("colour", A(a.att).Col, B(b.att).Col);
+    if (A(a.att).Col == 10) Int("RGB", a.Color, b.Color);
   }
   void TextPart(const TJwwEntText& a, const TJwwEntText& b) {
     Int("anchor", a.cc, b.cc);
@@ -74,7 +79,7 @@ struct Compare {
     Num("width", a.mw, b.mw);
     Num("height", a.mh, b.mh);
     Num("spacing", a.md, b.md);
-    Int("text colour", a.att.Col, b.att.Col);
+    Int("text colour", A(a.att).Col, B(b.att).Col);
     Num("x1", a.x1, b.x1);
     Num("y1", a.y1, b.y1);
     Num("x2", a.x2, b.x2);
@@ -125,7 +130,7 @@ struct Compare {
       case kEntPnt: {
         const auto &a = o.EntPnt[i], &b = r.EntPnt[j];
         Layers(a.att, b.att);
-        Int("point colour", a.att.Col, b.att.Col);
+        Int("point colour", A(a.att).Col, B(b.att).Col);
         Width(a.att, b.att);
         Num("px", a.px, b.px), Num("py", a.py, b.py);
         break;
@@ -133,7 +138,7 @@ struct Compare {
       case kEntMark: {
         const auto &a = o.EntMark[i], &b = r.EntMark[j];
         Layers(a.att, b.att);
-        Int("point colour", a.att.Col, b.att.Col);
+        Int("point colour", A(a.att).Col, B(b.att).Col);
         Width(a.att, b.att);
         Num("px", a.px, b.px), Num("py", a.py, b.py);
         Num("bai", a.bai, b.bai), Num("ang", a.ang, b.ang);
@@ -145,11 +150,11 @@ struct Compare {
         // Expected difference: the flag lines stand before the dimension's
         // measure line, which takes them; the dimension and its text read
         // back without flags.
-        Int("layer group", a.att.LGrp, b.att.LGrp);
-        Int("layer", a.att.Lay, b.att.Lay);
-        Int("flags of the measure line", a.att.Attr, b.lin.att.Attr);
-        Int("flags of the dimension", 0, b.att.Attr);
-        Int("dimension colour", a.att.Col, b.att.Col);
+        Int("layer group", A(a.att).LGrp, B(b.att).LGrp);
+        Int("layer", A(a.att).Lay, B(b.att).Lay);
+        Int("flags of the measure line", A(a.att).Attr, B(b.lin.att).Attr);
+        Int("flags of the dimension", 0, B(b.att).Attr);
+        Int("dimension colour", A(a.att).Col, B(b.att).Col);
         Pen(a.lin.att, b.lin.att);
         Num("lx1", a.lin.x1, b.lin.x1), Num("ly1", a.lin.y1, b.lin.y1);
         Num("lx2", a.lin.x2, b.lin.x2), Num("ly2", a.lin.y2, b.lin.y2);

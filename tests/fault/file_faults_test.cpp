@@ -272,7 +272,7 @@ TEST_F(Faults, ExchangeReadCutsInsideCharacters) {
       TJGdata jg;
       ASSERT_TRUE(jg.OpenTempFile(exchange.u16string()));
       std::vector<String> texts;
-      for (Integer i = 0; i < jg.EntTextN; ++i) texts.push_back(jg.EntText[i].st);
+      for (Integer i = 0; i < jg.EntTextN; ++i) texts.emplace_back(jg.EntText[i].st);
       EXPECT_EQ(texts, c.texts);
     }
   }
