@@ -199,10 +199,12 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
   TJGdata::EntWalk walk;
   jg.S_EntAllBegin(walk, -1, -1, -1, -1, -1, -1, -1, 0);
   jg.S_EntAllRange(walk, 0, entities);
+  const TJwwTextStore::Mark textsMark = jg.TextsMark();
   auto drop = [&] {
     jg.EntN = entities;
     jg.EntLineN = lines;
     jg.EntTextN = texts;
+    jg.DropTextsAfter(textsMark);
   };
   for (bool more = true; more;) {
     more = adder.AddNext(kPartEntities);

@@ -82,6 +82,7 @@ void TJGdata::DataInit() {
   LayName.assign(256, String());
 
   texts_.release();
+  fonts_.release();
   attrs_.release();
   EntN = 0;
   EntNo.clear();
@@ -151,6 +152,7 @@ void TJGdata::DataFree() {
   Release(EntSldO);
   Release(EntSldG);
   texts_.release();
+  fonts_.release();
   attrs_.release();
   t_Mem.release();
   Release(t_PLine);

@@ -134,7 +134,12 @@ class TJGdata {
   // Texts of records: a copy kept by this object until its lists are dropped
   // (DataInit, DataFree). KeepFont keeps one copy of each distinct font.
   TJwwText KeepText(std::u16string_view s) { return texts_.Keep(s); }
-  TJwwText KeepFont(std::u16string_view s) { return texts_.KeepShared(s); }
+  TJwwText KeepFont(std::u16string_view s) { return fonts_.KeepShared(s); }
+  // Records dropped again by setting the counts back give back the room of
+  // their texts: TextsMark before adding them, DropTextsAfter when dropping
+  // them (the texts kept in between become invalid; fonts stay).
+  TJwwTextStore::Mark TextsMark() const { return texts_.Here(); }
+  void DropTextsAfter(const TJwwTextStore::Mark& m) { texts_.DropAfter(m); }
   // True when the file was read. False when there is none (`error`, when
   // given, says NotFound) or it could not be read (any other kind).
   Boolean OpenTempFile(const String& fn, platform::FileError* error = nullptr);
@@ -320,9 +325,10 @@ class TJGdata {
   void ReserveFor(const Room& more);
 
  private:
-  // The characters of the records' texts, fonts and block names, and their
-  // attribute sets.
+  // The characters of the records' texts and block names, their fonts and
+  // their attribute sets.
   TJwwTextStore texts_;
+  TJwwTextStore fonts_;
   TJwwAttrTable attrs_;
 
   // --- reader: one line of the exchange file ---

@@ -48,6 +48,13 @@ TJwwText TJwwTextStore::KeepShared(std::u16string_view s) {
   return lastShared_;
 }
 
+void TJwwTextStore::DropAfter(const Mark& m) {
+  if (m.chunks > chunks_.size()) return;
+  chunks_.resize(m.chunks);
+  next_ = m.next;
+  left_ = m.left;
+}
+
 void TJwwTextStore::release() {
   std::vector<std::unique_ptr<char16_t[]>>().swap(chunks_);
   next_ = nullptr;

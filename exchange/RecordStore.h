@@ -28,6 +28,17 @@ class TJwwTextStore {
   // Drops every text; texts handed out before become invalid.
   void release();
 
+  // Where the texts kept so far end. DropAfter gives back the room of the
+  // texts kept after the mark, which become invalid: for records that are
+  // dropped again (the shared texts of a store are never dropped this way).
+  struct Mark {
+    size_t chunks = 0;
+    char16_t* next = nullptr;
+    size_t left = 0;
+  };
+  Mark Here() const { return {chunks_.size(), next_, left_}; }
+  void DropAfter(const Mark& m);
+
  private:
   // Code units of one chunk; a text of more than a quarter gets its own.
   static constexpr size_t kChunkUnits = size_t{1} << 17;

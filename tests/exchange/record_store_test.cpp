@@ -35,6 +35,24 @@ TEST(TextStore, TextsStayWhereTheyWereKeptWhileTheStoreGrows) {
   EXPECT_EQ(TJwwText(), u"");
 }
 
+TEST(TextStore, DroppingGivesBackTheRoomOfLaterTextsOnly) {
+  TJwwTextStore store;
+  const TJwwText before = store.Keep(u"before");
+  const TJwwTextStore::Mark mark = store.Here();
+  const char16_t* firstAfter = nullptr;
+  for (int part = 0; part < 3; ++part) {
+    // Each part crosses chunks and takes a text of its own size.
+    const TJwwText t = store.Keep(u"part");
+    if (part == 0) firstAfter = t.view().data();
+    EXPECT_EQ(t.view().data(), firstAfter) << "the room is used again";
+    for (int k = 0; k < 20000; ++k) store.Keep(u"0123456789");
+    store.Keep(String(1u << 16, u'x'));
+    store.DropAfter(mark);
+  }
+  EXPECT_EQ(before, u"before");
+  EXPECT_EQ(store.Keep(u"after"), u"after");
+}
+
 TEST(TextStore, EqualFontsShareOneCopy) {
   TJGdata g;
   const String gothic = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
