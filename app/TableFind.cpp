@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #include "exchange/TextBox.h"
@@ -150,7 +151,7 @@ std::vector<Edge> JoinPieces(std::vector<Piece>& pieces, Double tol, Integer& bo
 
 // How much of [lo, hi] the edges cover; `from` is where the search starts in
 // `edges` (sorted along, not overlapping) and is moved on for the next span.
-bool Covered(const std::vector<const Edge*>& edges, size_t& from, Double lo, Double hi) {
+bool Covered(std::span<const Edge* const> edges, size_t& from, Double lo, Double hi) {
   while (from < edges.size() && edges[from]->b <= lo) ++from;
   Double sum = 0.0;
   for (size_t i = from; i < edges.size() && edges[i]->a < hi; ++i) {
@@ -164,23 +165,22 @@ bool Covered(const std::vector<const Edge*>& edges, size_t& from, Double lo, Dou
 // its position and every edge of the component on it, along the border.
 struct ComponentBorder {
   Double pos;
-  std::vector<const Edge*> edges;
+  std::span<const Edge* const> edges;  // a run of the component's edges
 };
 
+// `edges` come by border, then along it.
 std::vector<ComponentBorder> Borders(const std::vector<const Edge*>& edges) {
   std::vector<ComponentBorder> out;
-  bool qualifies = false;
-  for (const Edge* e : edges) {
-    if (out.empty() || e->border != out.back().edges.front()->border) {
-      if (!out.empty() && !qualifies) out.pop_back();
-      out.push_back({e->pos, {}});
-      qualifies = false;
+  for (size_t j = 0; j < edges.size();) {
+    size_t k = j;
+    bool qualifies = false;
+    for (; k < edges.size() && edges[k]->border == edges[j]->border; ++k) {
+      // A rule that meets only one rule across is a stub, not a border.
+      if (edges[k]->crossings >= 2) qualifies = true;
     }
-    out.back().edges.push_back(e);
-    // A rule that meets only one rule across is a stub, not a border.
-    if (e->crossings >= 2) qualifies = true;
+    if (qualifies) out.push_back({edges[j]->pos, std::span(edges).subspan(j, k - j)});
+    j = k;
   }
-  if (!out.empty() && !qualifies) out.pop_back();
   return out;
 }
 
@@ -334,22 +334,26 @@ std::u16string_view FoundTable::Cell(Integer c, Integer r) const {
 void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
   std::vector<FoundTable>& tables = search.Tables;
   if (tables.empty()) return;
-  // The cells of all tables numbered one after another: table i's from first[i].
-  std::vector<std::uint64_t> first(tables.size() + 1, 0);
-  for (size_t i = 0; i < tables.size(); ++i) first[i + 1] = first[i] + tables[i].CellCount();
+  // The cells of all tables numbered one after another: table i's from
+  // first[i]. There are no more than kMaxFoundCells.
+  std::vector<Integer> first(tables.size() + 1, 0);
+  for (size_t i = 0; i < tables.size(); ++i) {
+    first[i + 1] = first[i] + static_cast<Integer>(tables[i].CellCount());
+  }
 
-  // Every text that falls in a table as its cell's number (high half) and
-  // its index, and its characters, in drawing order.
+  // Every text that falls in a table: its cell's number and its characters,
+  // in drawing order, and which texts they are.
   const TableIndex index(tables);
   struct Hint {
     size_t row = 0, col = 0;
   };
   std::vector<Hint> hints(tables.size());
   const size_t textCount = static_cast<size_t>(std::max(jg.EntTextN, 0));
-  std::vector<std::uint64_t> placed;
+  std::vector<Integer> numbers;
   std::vector<size_t> ends;  // where each placed text's characters end in `chars`
   String chars;
-  placed.reserve(textCount);
+  std::vector<bool> isPlaced(textCount, false);
+  numbers.reserve(textCount);
   ends.reserve(textCount);
   bool sorted = true, oneByOne = true;  // cell numbers rising; each cell's only text
   PlacedText p;
@@ -358,7 +362,7 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
     if (!Placeable(text, p)) continue;
     Double best = 0.0;
     std::ptrdiff_t table = -1;
-    size_t cell = 0;
+    Integer cell = 0;
     index.ForEachAt(p.cx, p.cy, [&](size_t ti) {
       const FoundTable& t = tables[ti];
       const auto c = CellAt(t.ColX, p.cx, hints[ti].col, [](Double b, Double v) { return b <= v; });
@@ -369,18 +373,19 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
       if (table < 0 || area < best) {
         best = area;
         table = static_cast<std::ptrdiff_t>(ti);
-        cell = static_cast<size_t>(t.Span[rr * static_cast<size_t>(t.ColCount) + cc]);
+        cell = t.Span[rr * static_cast<size_t>(t.ColCount) + cc];
       }
     });
     if (table < 0) continue;
-    const std::uint64_t number = first[static_cast<size_t>(table)] + cell;
-    if (!placed.empty() && placed.back() >> 32 >= number) {
+    const Integer number = first[static_cast<size_t>(table)] + cell;
+    if (!numbers.empty() && numbers.back() >= number) {
       oneByOne = false;
-      sorted = sorted && placed.back() >> 32 == number;
+      sorted = sorted && numbers.back() == number;
     }
-    placed.push_back(number << 32 | i);
+    numbers.push_back(number);
     chars += TextOf(text);
     ends.push_back(chars.size());
+    isPlaced[i] = true;
   }
   auto charsOf = [&](size_t e) {  // of the e-th placed text
     const size_t from = e == 0 ? 0 : ends[e - 1];
@@ -389,17 +394,19 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
 
   // Each text alone in its cell, cell after cell: the tables' texts are the
   // texts as they came.
+  if (oneByOne && tables.size() == 1) {
+    FoundTable& t = tables.front();
+    t.TextCell = std::move(numbers);
+    t.TextChars = std::move(chars);
+    t.TextEnd = std::move(ends);
+    return;
+  }
   if (oneByOne) {
     for (size_t ti = 0, j = 0; ti < tables.size(); ++ti) {
       FoundTable& t = tables[ti];
       size_t k = j;
-      while (k < placed.size() && placed[k] >> 32 < first[ti + 1]) {
-        t.TextCell.push_back(static_cast<Integer>((placed[k++] >> 32) - first[ti]));
-      }
-      if (j == 0 && k == placed.size()) {
-        t.TextChars = std::move(chars);
-        t.TextEnd = std::move(ends);
-        return;
+      for (; k < numbers.size() && numbers[k] < first[ti + 1]; ++k) {
+        t.TextCell.push_back(numbers[k] - first[ti]);
       }
       const size_t from = j == 0 ? 0 : ends[j - 1];
       t.TextChars.assign(chars, from, k == j ? 0 : ends[k - 1] - from);
@@ -410,16 +417,24 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
   }
 
   // Otherwise by cell, the texts of one cell in drawing order, then in
-  // reading order: (cell number << 32 | place in `placed`), sorted.
-  std::vector<std::uint64_t> order(placed.size());
-  for (size_t e = 0; e < placed.size(); ++e) order[e] = (placed[e] >> 32) << 32 | e;
-  if (!sorted) SortByCell(order, first.back());
+  // reading order: (cell number << 32 | place among the placed texts), sorted.
+  std::vector<Integer> which;  // the index of each placed text
+  which.reserve(numbers.size());
+  for (size_t i = 0; i < textCount; ++i) {
+    if (isPlaced[i]) which.push_back(static_cast<Integer>(i));
+  }
+  std::vector<std::uint64_t> order(numbers.size());
+  for (size_t e = 0; e < numbers.size(); ++e) {
+    order[e] = static_cast<std::uint64_t>(numbers[e]) << 32 | e;
+  }
+  numbers = {};
+  if (!sorted) SortByCell(order, static_cast<std::uint64_t>(first.back()));
   std::vector<std::pair<PlacedText, size_t>> inCell;
   size_t ti = 0;
   for (size_t j = 0; j < order.size();) {
-    const std::uint64_t number = order[j] >> 32;
+    const Integer number = static_cast<Integer>(order[j] >> 32);
     size_t k = j + 1;
-    while (k < order.size() && order[k] >> 32 == number) ++k;
+    while (k < order.size() && order[k] >> 32 == order[j] >> 32) ++k;
     while (number >= first[ti + 1]) ++ti;
     FoundTable& t = tables[ti];
     if (k - j == 1) {
@@ -428,7 +443,7 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
       inCell.clear();
       for (size_t e = j; e < k; ++e) {
         const size_t at = order[e] & 0xFFFFFFFF;
-        Placeable(jg.EntText[placed[at] & 0xFFFFFFFF], p);
+        Placeable(jg.EntText[static_cast<size_t>(which[at])], p);
         inCell.push_back({p, at});
       }
       ReadingOrder(inCell);
@@ -437,7 +452,7 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
         t.TextChars += charsOf(inCell[e].second);
       }
     }
-    t.TextCell.push_back(static_cast<Integer>(number - first[ti]));
+    t.TextCell.push_back(number - first[ti]);
     t.TextEnd.push_back(t.TextChars.size());
     j = k;
   }
@@ -481,6 +496,8 @@ TableSearch FindTableGrids(const TJGdata& jg) {
 
   // Horizontal and vertical pieces; slanted and zero-length lines take no part.
   std::vector<Piece> hp, vp;
+  hp.reserve(usable);  // room for every line in each; what one does not use stays untouched
+  vp.reserve(usable);
   for (Integer i = 0; i < jg.EntLineN; ++i) {
     const TJwwEntLine& l = jg.EntLine[static_cast<size_t>(i)];
     if (!Finite(l.x1, l.y1, l.x2, l.y2)) continue;
