@@ -190,6 +190,15 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
   room.written = static_cast<size_t>(entities) + static_cast<size_t>(rules) +
                  static_cast<size_t>(t.filled);
   jg.ReserveFor(room);
+  // The list of line ends is copied whole when it grows, so it gets room for
+  // the table's lines by a bound rather than an average: one line a rule, at
+  // most two a text (all texts share every attribute but the anchor), a few
+  // attribute lines where the table begins, and the host's entities as
+  // ReserveFor counts them.
+  const size_t host = static_cast<size_t>(entities);
+  jg.t_Mem.reserve(static_cast<size_t>(std::max<Integer>(jg.t_MemN, 0)) + host + host / 2 +
+                       static_cast<size_t>(rules) + 2 * static_cast<size_t>(t.filled) + 64,
+                   0);
   TableAdder adder(jg, grid, t, m, numr, consumed);
   adder.SetAttributes();
   // The writing starts from the pending attributes as the whole table leaves

@@ -73,23 +73,29 @@ double MiB(const fs::path& p) { return static_cast<double>(fs::file_size(p)) / 1
 // right-aligned, every text takes an anchor line of its own), `cells` a line,
 // as many lines as stay within the table limit.
 std::uintmax_t WriteWorstTable(const fs::path& path, int cells) {
-  std::string line;
-  for (int c = 0; c < cells; ++c) {
-    if (c) line += ',';
-    line += (c % 2 == 0) ? '1' : 'a';
+  // Two lines, the second going on where the first stops when `cells` is odd.
+  std::string pair;
+  for (int k = 0; k < 2 * cells; ++k) {
+    if (k % cells) pair += ',';
+    pair += (k % 2 == 0) ? '1' : 'a';
+    if (k % cells == cells - 1) pair += "\r\n";
   }
-  line += "\r\n";
+  const std::string first = pair.substr(0, pair.find('\n') + 1);
   std::string block;
-  while (block.size() + line.size() <= (1u << 20)) block += line;
+  while (block.size() + pair.size() <= (1u << 20)) block += pair;
   std::ofstream out(path, std::ios::binary);
   std::uintmax_t size = 0;
   while (size + block.size() <= kTableMaxFileBytes) {
     out << block;
     size += block.size();
   }
-  while (size + line.size() <= kTableMaxFileBytes) {
-    out << line;
-    size += line.size();
+  while (size + pair.size() <= kTableMaxFileBytes) {
+    out << pair;
+    size += pair.size();
+  }
+  if (size + first.size() <= kTableMaxFileBytes) {
+    out << first;
+    size += first.size();
   }
   return size;
 }
