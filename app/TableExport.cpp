@@ -24,6 +24,8 @@ template <class Char>
 class RowWriter {
  public:
   explicit RowWriter(std::basic_string<Char>& out) : out_(out) {}
+  static constexpr size_t kPerUnit = sizeof(Char) == 1 ? kUtf8BytesPerUnit : 2;
+
   void Begin(size_t units, size_t texts, size_t cells) {
     at_ = out_.size();
     out_.resize(at_ + kPerUnit * units + 2 * texts + cells + 2);
@@ -43,7 +45,6 @@ class RowWriter {
   }
 
  private:
-  static constexpr size_t kPerUnit = sizeof(Char) == 1 ? kUtf8BytesPerUnit : 2;
   std::basic_string<Char>& out_;
   size_t at_ = 0;
   Char* p_ = nullptr;
@@ -68,6 +69,10 @@ void AppendCell(Out& out, std::u16string_view cell, char16_t separator) {
 
 template <class Char>
 void AppendTable(std::basic_string<Char>& text, const FoundTable& table, TableTextFormat format) {
+  // Room for the most the table can take, so that the text is never moved
+  // while it grows; room it does not take is never touched.
+  text.reserve(text.size() + RowWriter<Char>::kPerUnit * table.TextChars.size() +
+               2 * table.TextCell.size() + table.CellCount() + 2 * static_cast<size_t>(table.RowCount));
   RowWriter<Char> out(text);
   const char16_t separator = format == TableTextFormat::Csv ? u',' : u'\t';
   const size_t cols = static_cast<size_t>(table.ColCount);
