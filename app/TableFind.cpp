@@ -258,16 +258,22 @@ class TableIndex {
 };
 
 // The cell between borders b[k] and b[k + 1] that holds v: the last k whose
-// border lies at or before v (`AtOrBefore`), -1 when none does. The hint (the
-// answer for the previous text of the table) and the border after it are
-// tried first: texts mostly come cell after cell.
+// border lies at or before v (`AtOrBefore`), -1 when none does. Tried first:
+// the hint (the answer for the previous text of the table) and the border
+// after it, since texts mostly come cell after cell; then where v would lie
+// if the borders were evenly spaced, as a drawn table's mostly are.
 template <class AtOrBefore>
 std::ptrdiff_t CellAt(const std::vector<Double>& b, Double v, size_t& hint, AtOrBefore atOrBefore) {
-  for (size_t k = hint; k < hint + 2 && k < b.size(); ++k) {
-    if (atOrBefore(b[k], v) && (k + 1 == b.size() || !atOrBefore(b[k + 1], v))) {
-      hint = k;
-      return static_cast<std::ptrdiff_t>(k);
-    }
+  auto holds = [&](size_t k) {
+    return atOrBefore(b[k], v) && (k + 1 == b.size() || !atOrBefore(b[k + 1], v));
+  };
+  if (hint < b.size() && holds(hint)) return static_cast<std::ptrdiff_t>(hint);
+  if (hint + 1 < b.size() && holds(hint + 1)) return static_cast<std::ptrdiff_t>(++hint);
+  const Double even =
+      (v - b.front()) / (b.back() - b.front()) * static_cast<Double>(b.size() - 1);
+  if (even >= 0.0 && even < static_cast<Double>(b.size()) && holds(static_cast<size_t>(even))) {
+    hint = static_cast<size_t>(even);
+    return static_cast<std::ptrdiff_t>(hint);
   }
   const auto k = std::partition_point(b.begin(), b.end(),
                                       [&](Double border) { return atOrBefore(border, v); }) -
@@ -341,13 +347,21 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
     first[i + 1] = first[i] + static_cast<Integer>(tables[i].CellCount());
   }
 
-  // Every text that falls in a table: its cell's number and its characters,
-  // in drawing order, and which texts they are.
+  // Every text that falls in a table: its cell's number, in drawing order,
+  // and which texts they are; their characters too while they come cell
+  // after cell.
   const TableIndex index(tables);
   struct Hint {
     size_t row = 0, col = 0;
   };
   std::vector<Hint> hints(tables.size());
+  // Tables without joined cells need no look at Span, which for texts that
+  // come in no order would be a look far away for every one.
+  std::vector<char> joined(tables.size(), 0);
+  for (size_t ti = 0; ti < tables.size(); ++ti) {
+    const std::vector<Integer>& span = tables[ti].Span;
+    for (size_t k = 0; k < span.size() && !joined[ti]; ++k) joined[ti] = span[k] != static_cast<Integer>(k);
+  }
   const size_t textCount = static_cast<size_t>(std::max(jg.EntTextN, 0));
   std::vector<Integer> numbers;
   std::vector<size_t> ends;  // where each placed text's characters end in `chars`
@@ -373,25 +387,26 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
       if (table < 0 || area < best) {
         best = area;
         table = static_cast<std::ptrdiff_t>(ti);
-        cell = t.Span[rr * static_cast<size_t>(t.ColCount) + cc];
+        const size_t k = rr * static_cast<size_t>(t.ColCount) + cc;
+        cell = joined[ti] ? t.Span[k] : static_cast<Integer>(k);
       }
     });
     if (table < 0) continue;
     const Integer number = first[static_cast<size_t>(table)] + cell;
-    if (!numbers.empty() && numbers.back() >= number) {
+    if (oneByOne && !numbers.empty() && numbers.back() >= number) {
+      // The characters are taken from the drawing later, in cell order.
       oneByOne = false;
-      sorted = sorted && numbers.back() == number;
+      chars = String();
+      ends = {};
     }
+    if (!numbers.empty() && numbers.back() > number) sorted = false;
     numbers.push_back(number);
-    chars += TextOf(text);
-    ends.push_back(chars.size());
+    if (oneByOne) {
+      chars += TextOf(text);
+      ends.push_back(chars.size());
+    }
     isPlaced[i] = true;
   }
-  auto charsOf = [&](size_t e) {  // of the e-th placed text
-    const size_t from = e == 0 ? 0 : ends[e - 1];
-    return std::u16string_view(chars).substr(from, ends[e] - from);
-  };
-
   // Each text alone in its cell, cell after cell: the tables' texts are the
   // texts as they came.
   if (oneByOne && tables.size() == 1) {
@@ -438,7 +453,7 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
     while (number >= first[ti + 1]) ++ti;
     FoundTable& t = tables[ti];
     if (k - j == 1) {
-      t.TextChars += charsOf(order[j] & 0xFFFFFFFF);
+      t.TextChars += TextOf(jg.EntText[static_cast<size_t>(which[order[j] & 0xFFFFFFFF])]);
     } else {
       inCell.clear();
       for (size_t e = j; e < k; ++e) {
@@ -449,7 +464,7 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
       ReadingOrder(inCell);
       for (size_t e = 0; e < inCell.size(); ++e) {
         if (e > 0) t.TextChars += u' ';
-        t.TextChars += charsOf(inCell[e].second);
+        t.TextChars += TextOf(jg.EntText[static_cast<size_t>(which[inCell[e].second])]);
       }
     }
     t.TextCell.push_back(number - first[ti]);
