@@ -1,6 +1,7 @@
 // Reading and writing the exchange file as a whole: encodings, line splitting
 // and the one-piece write that never leaves a partial file for the host.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -9,6 +10,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "exchange/Format.h"
 #include "exchange/JwwGaibu.h"
@@ -134,12 +139,49 @@ class LineStartScan {
   size_t len_ = 0;       // its length after the blanks
 };
 
+// Copies plain ASCII bytes unit for unit to `out` (room for as many units),
+// counting the CRs among them; false, with `out` undefined, when a byte is
+// not ASCII. Sixteen bytes at a time where the processor has 128-bit vectors.
+bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  unsigned high = 0;
+  crs = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+    crs += static_cast<unsigned>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+  }
+  if (high != 0) return false;
+#endif
+  for (; i < n; ++i) {
+    high |= b[i];
+    crs += b[i] == '\r';
+    out[i] = b[i];
+  }
+  return high < 0x80;
+}
+
 // Hands the lines of the exchange file, whose bytes come in pieces of any
 // size, to the reader. The byte-order mark at the start picks the encoding.
-// Byte-coded text (the ANSI code page or UTF-8) is decoded a piece at a time
-// into one buffer, so a big exchange file never exists as one decoded copy; a
-// NUL byte, never part of a multibyte character in these encodings, ends the
-// text. UTF-16, which is rare, is gathered and decoded whole.
+// Byte-coded text (the ANSI code page or UTF-8) is taken a line at a time, a
+// line ending with its line feed byte, so a big exchange file never exists as
+// one decoded copy; a NUL byte, never part of a multibyte character in these
+// encodings, ends the text. UTF-16, which is rare, is gathered and decoded
+// whole.
+//
+// Most lines are plain ASCII, which both encodings hold as it is: such a line
+// that starts where decoded text has no unfinished line goes to the reader
+// widened unit for unit. Other lines are decoded into one buffer, which is
+// parsed up to its last line feed: the ANSI decoder is kept across lines, so
+// a line feed byte that a code page takes into a character joins the lines
+// as decoding the whole text would.
 class ExchangeText {
   // Parses each line it is given.
   struct Parse {
@@ -167,6 +209,7 @@ class ExchangeText {
         } else {
           kind_ = Kind::Ansi;
         }
+        asciiAsIs_ = kind_ == Kind::Utf8 || platform::AnsiCodePageKeepsAscii();
         g_.ReserveFor(room_);
       }
     }
@@ -179,38 +222,35 @@ class ExchangeText {
       bytes = bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
       more = false;
     }
-    if (kind_ == Kind::Ansi) {
-      decoder_.Decode(bytes, text_);
-    } else {
-      // A line feed byte is never part of a UTF-8 character: the bytes up to
-      // the last one decode on their own, the rest waits for the next piece.
-      const size_t last = bytes.rfind('\n');
-      if (last == std::string_view::npos) {
-        carry_.append(bytes);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    if (!carry_.empty()) {
+      const char* lf = FindLineFeed(p, end);
+      if (lf == end) {
+        carry_.append(p, end);
+        FlushLongCarry();
+        p = end;
       } else {
-        size_t from = 0;
-        if (!carry_.empty()) {
-          from = bytes.find('\n') + 1;
-          carry_.append(bytes.substr(0, from));
-          AppendUtf16(carry_, text_);
-          carry_.clear();
-        }
-        AppendUtf16(bytes.substr(from, last + 1 - from), text_);
-        carry_.assign(bytes.substr(last + 1));
+        carry_.append(p, lf + 1);
+        Line(carry_);
+        carry_.clear();
+        p = lf + 1;
       }
     }
-    if (!more) {
-      Finish();
-      return false;
+    if (carry_.empty()) {
+      while (p < end) {
+        const char* lf = FindLineFeed(p, end);
+        if (lf == end) {
+          carry_.assign(p, end);
+          FlushLongCarry();
+          break;
+        }
+        Line(std::string_view(p, static_cast<size_t>(lf + 1 - p)));
+        p = lf + 1;
+      }
     }
-    // The lines that the piece finished; an unfinished last line stays at
-    // the start of the buffer for the next piece.
-    const size_t lf = text_.rfind(u'\n');
-    if (lf != String::npos) {
-      ForEachTextLine(std::u16string_view(text_).substr(0, lf + 1), Parse{reader_});
-      text_.erase(0, lf + 1);
-    }
-    return true;
+    if (!more) Finish();
+    return more;
   }
 
   // Ends the text: its last line, and a UTF-16 text as a whole.
@@ -224,9 +264,9 @@ class ExchangeText {
       ForEachTextLine(text, Parse{reader_});
       return;
     }
-    if (kind_ == Kind::Ansi) decoder_.Finish(text_);
-    if (!carry_.empty()) AppendUtf16(carry_, text_);
+    Decode(carry_);
     carry_.clear();
+    if (kind_ == Kind::Ansi) decoder_.Finish(text_);
     ForEachTextLine(text_, Parse{reader_});
     text_.clear();
   }
@@ -234,14 +274,60 @@ class ExchangeText {
  private:
   enum class Kind { Unknown, Ansi, Utf8, Utf16 };
 
+  // One line of bytes, ending with its line feed.
+  void Line(std::string_view line) {
+    const size_t n = line.size();
+    if (asciiAsIs_ && text_.empty() && !decoder_.Pending()) {
+      if (wide_.size() < n) wide_.resize(n);
+      unsigned crs = 0;
+      if (WidenAscii(line, wide_.data(), crs)) {
+        // The line without its CR LF or LF, unless a lone CR breaks it further.
+        const size_t len = crs == 0 ? n - 1 : crs == 1 && n >= 2 && line[n - 2] == '\r' ? n - 2 : n;
+        if (len < n) {
+          reader_.Parse(std::u16string_view(wide_.data(), len));
+        } else {
+          ForEachTextLine(std::u16string_view(wide_.data(), n), Parse{reader_});
+        }
+        return;
+      }
+    }
+    Decode(line);
+    // The lines the decoded text finished; an unfinished one stays at its
+    // start.
+    const size_t lf = text_.rfind(u'\n');
+    if (lf != String::npos) {
+      ForEachTextLine(std::u16string_view(text_).substr(0, lf + 1), Parse{reader_});
+      text_.erase(0, lf + 1);
+    }
+  }
+
+  void Decode(std::string_view bytes) {
+    if (kind_ == Kind::Ansi) {
+      decoder_.Decode(bytes, text_);
+    } else {
+      AppendUtf16(bytes, text_);
+    }
+  }
+
+  // An ANSI line longer than a piece is decoded as it comes, so its bytes
+  // are not held twice. (UTF-8 bytes wait for their line feed: the end of a
+  // piece may cut a character.)
+  void FlushLongCarry() {
+    if (kind_ != Kind::Ansi || carry_.size() < platform::kReadPieceBytes) return;
+    Decode(carry_);
+    carry_.clear();
+  }
+
   TJGdata& g_;
   TJwwLineReader reader_;
   const TJGdata::Room room_;
   Kind kind_ = Kind::Unknown;
+  bool asciiAsIs_ = false;  // a line of plain ASCII needs no decoding
   bool done_ = false;
-  platform::AnsiDecoder decoder_;  // kept across pieces: a piece may cut a character
+  platform::AnsiDecoder decoder_;  // kept across lines: a line feed byte may be part of a character
+  std::string carry_;              // bytes of a line that the piece left unfinished
   String text_;                    // decoded, with an unfinished line at its start
-  std::string carry_;              // UTF-8 bytes of an unfinished line
+  String wide_;                    // an ASCII line, unit for unit
   std::string whole_;              // a UTF-16 file
 };
 

@@ -2,8 +2,14 @@
 // applying it to the drawing state, the running attributes or the entity lists.
 #include "exchange/JwwLineReader.h"
 
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Utf.h"
 #include "exchange/Format.h"
@@ -71,20 +77,21 @@ Integer TJwwLineReader::Split(View line) {
   // A huge joined field gives its room back, so one long line does not keep
   // its size for the rest of the file.
   if (chars_.capacity() > (1u << 16)) String().swap(chars_);
-  const char16_t* const end = line.data() + line.size();
-  const char16_t* p = line.data();
-  const char16_t* start = p;  // where field i begins in the line
+  const char16_t* const begin = line.data();
+  const char16_t* const end = begin + line.size();
+  const char16_t* start = begin;  // where field i begins in the line
   Integer i = 0;
-  for (;;) {
-    // Everything up to the next space, tab, double quote or equals sign
-    // belongs to field i. Other characters, full-width ones and surrogate
-    // pairs included, never split.
-    while (p < end && !IsBreak(*p)) ++p;
-    if (p >= end) break;
+  // Everything up to the next space, tab, double quote or equals sign
+  // belongs to field i. Other characters, full-width ones and surrogate
+  // pairs included, never split. The breaks are found eight units at a time
+  // and taken in order; takeBreak returns false when the line is done.
+  Integer done = -1;
+  auto takeBreak = [&](const char16_t* p) {
     if (*p == u'=') {
       // The equals sign and the rest of the line, spaces included, are field i.
-      p = end;
-      break;
+      field_[i] = View(start, static_cast<size_t>(end - start));
+      done = i + 1;
+      return false;
     }
     if (*p == u'"') {
       // The double quote is dropped and the rest of the line joins field i.
@@ -95,16 +102,39 @@ Integer TJwwLineReader::Split(View line) {
         chars_.append(p + 1, static_cast<size_t>(end - p - 1));
         field_[i] = View(chars_);
       }
-      return i + 1;
+      done = i + 1;
+      return false;
     }
     // A space or tab ends a field that has characters; runs make no empty fields.
     if (p > start) {
       field_[i] = View(start, static_cast<size_t>(p - start));
-      if (i + 1 >= kMaxFields) return i + 1;
+      if (i + 1 >= kMaxFields) {
+        done = i + 1;
+        return false;
+      }
       ++i;
     }
-    start = ++p;
+    start = p + 1;
+    return true;
+  };
+  const char16_t* p = begin;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi16(u' '), tab = _mm_set1_epi16(u'\t');
+  const __m128i quote = _mm_set1_epi16(u'"'), equals = _mm_set1_epi16(u'=');
+  for (; end - p >= 8; p += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(v, tab)),
+                     _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, equals)))));
+    while (mask != 0) {
+      const int bit = std::countr_zero(mask);  // a unit gives two bits, the lower one even
+      if (!takeBreak(p + (bit >> 1))) return done;
+      mask &= ~(3u << bit);
+    }
   }
+#endif
+  for (; p < end; ++p)
+    if (IsBreak(*p) && !takeBreak(p)) return done;
   field_[i] = View(start, static_cast<size_t>(end - start));
   return i + 1;
 }

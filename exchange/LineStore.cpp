@@ -104,7 +104,6 @@ void TJwwMemLines::PutInt(Integer v) {
 }
 
 void TJwwMemLines::EndLine() {
-  const size_t start = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
   Append("\r\n", 2);
   const std::uint64_t end = size_;
   try {
@@ -113,8 +112,8 @@ void TJwwMemLines::EndLine() {
     ends_.push_back(static_cast<std::uint32_t>(end));
   } catch (...) {
     // Without its end the line is not kept, and neither are its bytes.
-    size_ = start;
     while (!wraps_.empty() && wraps_.back() == ends_.size()) wraps_.pop_back();
+    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
     throw;
   }
 }

@@ -115,6 +115,8 @@ class AnsiDecoder {
   void Decode(std::string_view bytes, String& out);
   // Ends the text: a cut-off character at its very end is decoded as it stands.
   void Finish(String& out);
+  // Whether the last piece ended inside a character.
+  bool Pending() const { return !pending_.empty(); }
 
  private:
   std::string pending_;  // the start of a character cut by the last piece

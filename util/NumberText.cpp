@@ -128,16 +128,17 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Number of decimal digits of m (1 for 0).
-int DigitCount(std::uint64_t m) {
+template <class U>
+int DigitCount(U m) {
   int n = 1;
   for (; m >= 10000; m /= 10000) n += 4;
   return m >= 1000 ? n + 3 : m >= 100 ? n + 2 : m >= 10 ? n + 1 : n;
 }
 
 // The decimal digits of m, most significant first, written in place from
-// the last one back.
-template <class C>
-C* WriteDigits(C* out, std::uint64_t m) {
+// the last one back; 32-bit arithmetic where m fits it.
+template <class C, class U>
+C* WriteDigitsIn(C* out, U m) {
   C* const end = out + DigitCount(m);
   C* p = end;
   while (m >= 100) {
@@ -154,6 +155,17 @@ C* WriteDigits(C* out, std::uint64_t m) {
     *--p = static_cast<C>('0' + m);
   }
   return end;
+}
+
+template <class C>
+C* WriteDigits(C* out, std::uint32_t m) {
+  return WriteDigitsIn(out, m);
+}
+
+template <class C>
+C* WriteDigits(C* out, std::uint64_t m) {
+  if (m <= UINT32_MAX) return WriteDigitsIn(out, static_cast<std::uint32_t>(m));
+  return WriteDigitsIn(out, m);
 }
 
 template <class C>
@@ -403,38 +415,32 @@ namespace {
 
 template <class C>
 C* WriteFloat(C* out, Double x) {
-  auto put = [&out](const char* t) {
-    while (*t) *out++ = static_cast<C>(*t++);
-    return out;
-  };
-  if (std::isnan(x)) return put("NAN");
-  if (std::isinf(x)) return put(x < 0 ? "-INF" : "INF");
-  if (x == 0.0) return put("0");
-
   const Double ax = std::fabs(x);
   // A whole number below 10^15 has at most 15 digits: its text is the integer.
+  // (NaN fails every comparison and goes on to the end.)
   if (ax >= 1.0 && ax < 1e15) {
-    const std::uint64_t w = static_cast<std::uint64_t>(ax);
+    const auto w = static_cast<std::int64_t>(ax);
     if (static_cast<Double>(w) == ax) {
       if (x < 0) *out++ = static_cast<C>('-');
-      return WriteDigits(out, w);
+      return WriteDigits(out, static_cast<std::uint64_t>(w));
     }
   }
   // Most coordinates of a drawing have a few decimals. When n = ax * 10^6
   // rounded gives ax back as n / 10^6, ax is the Double nearest to that
   // decimal of at most 15 digits (ax < 10^9), which is then its text.
   if (ax >= 1e-3 && ax < 1e9) {
-    const std::uint64_t n = static_cast<std::uint64_t>(ax * 1e6 + 0.5);
+    const auto n = static_cast<std::int64_t>(ax * 1e6 + 0.5);
     if (static_cast<Double>(n) / 1e6 == ax) {
       C* o = out;
       if (x < 0) *o++ = static_cast<C>('-');
-      o = WriteDigits(o, n / 1000000u);
-      const auto f = static_cast<unsigned>(n % 1000000u);
+      const auto whole = static_cast<std::uint32_t>(n / 1000000);
+      const auto f = static_cast<std::uint32_t>(n % 1000000);
+      o = WriteDigits(o, whole);
       if (f != 0) {
         // All six decimals, then the trailing zeros dropped (f has a nonzero one).
         *o++ = static_cast<C>('.');
-        const unsigned pairs[3] = {f / 10000u, f / 100u % 100u, f % 100u};
-        for (unsigned k : pairs) {
+        const std::uint32_t pairs[3] = {f / 10000u, f / 100u % 100u, f % 100u};
+        for (std::uint32_t k : pairs) {
           *o++ = static_cast<C>(kDigitPairs[2 * k]);
           *o++ = static_cast<C>(kDigitPairs[2 * k + 1]);
         }
@@ -443,6 +449,13 @@ C* WriteFloat(C* out, Double x) {
       return o;
     }
   }
+  auto put = [&out](const char* t) {
+    while (*t) *out++ = static_cast<C>(*t++);
+    return out;
+  };
+  if (std::isnan(x)) return put("NAN");
+  if (std::isinf(x)) return put(x < 0 ? "-INF" : "INF");
+  if (x == 0.0) return put("0");
 
   char digits[15];
   int e = 0;  // |x| = 0.d1d2... * 10^e

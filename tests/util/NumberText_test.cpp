@@ -213,6 +213,41 @@ TEST(NumberText, WrittenThenReadGivesTheValueTo15Digits) {
   EXPECT_LT(roundedFrom18Digits, kSamples / 100);
 }
 
+// The usual numbers of a drawing, at most 19 digits with or without a point,
+// are read as they always were: the digits as an integer, divided by the
+// power of ten in extended precision, rounded once more to a Double. Cases
+// where that second rounding differs from the correctly rounded quotient
+// come up and are read the same way too.
+TEST(NumberText, ShortDecimalsReadAsInExtendedPrecision) {
+  std::mt19937_64 rng(362);
+  const bool extended = static_cast<long double>(1) / 3 != static_cast<long double>(1.0 / 3);
+  int doubleRounded = 0;
+  for (int i = 0; i < 500000; ++i) {
+    // 1 to 19 digits, a point at any place or none, either sign.
+    const int n = 1 + static_cast<int>(rng() % 19);
+    std::string digits;
+    for (int j = 0; j < n; ++j) digits += static_cast<char>('0' + rng() % 10);
+    const int point = static_cast<int>(rng() % (n + 2));  // n + 1: no point
+    const bool negative = rng() & 1;
+    std::string text = negative ? "-" : "";
+    text += point > n ? digits : digits.substr(0, point) + "." + digits.substr(point);
+    const int k = point > n ? 0 : n - point;
+
+    const std::uint64_t m = std::strtoull(digits.c_str(), nullptr, 10);
+    long double scale = 1.0L;
+    for (int j = 0; j < k; ++j) scale *= 10.0L;  // exact up to 10^27
+    const long double q = static_cast<long double>(m) / scale;
+    const Double want = static_cast<Double>(negative ? -q : q);
+    const Double got = StrToFloatSafe(Utf8ToUtf16(text));
+    ASSERT_EQ(Bits(got), Bits(want)) << text;
+    const Double correct = static_cast<Double>(m) / static_cast<Double>(scale);
+    if (m < (std::uint64_t{1} << 53) && static_cast<Double>(q) != correct) ++doubleRounded;
+  }
+  if (extended) {
+    EXPECT_GT(doubleRounded, 0);
+  }
+}
+
 // Switches the C and C++ locales for one test and restores them after.
 class CommaLocale : public ::testing::Test {
  protected:
