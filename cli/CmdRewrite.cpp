@@ -80,14 +80,11 @@ int CmdRewrite(const std::vector<std::string>& args, bool gatherPolylines) {
     return cli::Fail(
         cmd, cli::ReadFailure("the exchange file", exchangeArg, error) + "; nothing written", 1);
   jg.S_Init();
-  if (gatherPolylines)
-    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-  else
-    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  // SaveTempFile reports whether the one-piece write succeeded; it never
-  // leaves a partial file behind.
+  // The command lines are made part by part while the file is written, so
+  // they never exist in memory as a whole. The write replaces the file in one
+  // step and never leaves a partial file behind.
   const bool existed = platform::FileExists(*out);
-  if (!jg.SaveTempFile(*out, &error))
+  if (!jg.SaveEntAll(*out, gatherPolylines, TJGdata::kNoOverrides, &error))
     return cli::Fail(cmd, cli::WriteFailure(outArg, *out, error, true, existed), 1);
   return 0;
 }

@@ -331,6 +331,13 @@ class ExchangeText {
   std::string whole_;              // a UTF-16 file
 };
 
+// After a failed write the host must find no exchange file rather than a
+// partial or stale one.
+bool KeptIfWritten(bool written, const String& fn) {
+  if (!written && FileExistsSafe(fn)) DeleteFileSafe(fn);
+  return written;
+}
+
 }  // namespace
 
 Boolean TJGdata::OpenTempFile(const String& fn, platform::FileError* error) {
@@ -422,8 +429,48 @@ Boolean TJGdata::SaveTempFile(const String& fn, platform::FileError* error) {
     quit.EndLine();
     written = quit.WriteTo(encoding, 1, write);
   }
-  if (written) return true;
-  // The host must find no exchange file rather than a partial or stale one.
-  if (FileExistsSafe(fn)) DeleteFileSafe(fn);
-  return false;
+  return KeptIfWritten(written, fn);
+}
+
+Boolean TJGdata::SaveTempFileInParts(const String& fn, const std::function<OutputPart()>& part,
+                                     platform::FileError* error) {
+  // The first part is made before the file is opened: when it is the only
+  // one, or the output stopped, the lines go out as SaveTempFile writes them
+  // (with the line that says there is nothing to send when there are none).
+  // The lines written are dropped from t_Mem afterwards, whatever happened.
+  struct DropLines {
+    TJGdata& g;
+    ~DropLines() {
+      g.t_Mem.clear();
+      g.t_MemN = 0;
+    }
+  } drop{*this};
+  OutputPart made = part();
+  if (made != OutputPart::More) return SaveTempFile(fn, error);
+
+  // Thrown through the write when the output stops after parts went out: the
+  // write then drops the temporary file and leaves `fn` as it was.
+  struct Stopped {};
+  auto lines = [this] { return t_MemN > 0 ? static_cast<size_t>(t_MemN) : size_t{0}; };
+  TJwwLinePieces pieces(MojiCode ? LineEncoding::Utf8Bom : LineEncoding::Ansi);
+  pieces.Take(t_Mem.Stored(lines()));
+  auto next = [&](std::string_view& piece) {
+    while (!pieces.Next(piece)) {
+      if (made == OutputPart::Last) return false;
+      // The writer is done with the part before: its room takes the next.
+      t_Mem.clear();
+      t_MemN = 0;
+      made = part();
+      if (made == OutputPart::Stopped) throw Stopped();
+      pieces.Take(t_Mem.Stored(lines()));
+    }
+    return true;
+  };
+  bool written;
+  try {
+    written = platform::WriteFileAtomic(fn, next, error);
+  } catch (const Stopped&) {
+    return SaveTempFile(fn, error);  // what remains after the stop, alone
+  }
+  return KeptIfWritten(written, fn);
 }

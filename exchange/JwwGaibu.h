@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,6 +243,69 @@ class TJGdata {
   Boolean S_EntAllRange(EntWalk& walk, Integer from, Integer to);
   // Ends on the host's current layer group and layer, after a stop too.
   void S_EntAllEnd(EntWalk& walk);
+
+  // S_EntAllp in steps, the form it is made of: S_EntAllpBegin, S_EntAllpRange
+  // until the walk is done, S_EntAllpEnd. The lines are those of one
+  // S_EntAllp, and the Esc key is polled at the same moments. Nothing may be
+  // added or dropped between the steps.
+  class CurveWalk {
+   public:
+    // True once the Esc key stopped the output (nothing more is written).
+    Boolean Stopped() const { return stopped_; }
+    // True once every step is written, or the output stopped.
+    Boolean Done() const { return phase_ == Phase::Done; }
+
+   private:
+    friend class TJGdata;
+    enum class Phase { Others, Curves, Done };
+    Integer o_[8] = {-1, -1, -1, -1, -1, -1, -1, 0};
+    Phase phase_ = Phase::Others;
+    Boolean stopped_ = false;
+    Integer pos_ = 0;      // next order position of the first pass
+    Integer highest_ = 0;  // highest curve number seen in it
+    Integer curve_ = 0;    // curve number being written in the second pass
+    Integer state_ = 0;    // the open curve block
+    // Order positions of the curves' lines, curve number << 32 | position,
+    // sorted; next_ is the next one to write.
+    std::vector<std::uint64_t> index_;
+    size_t next_ = 0;
+  };
+  // Writes the opening line.
+  void S_EntAllpBegin(CurveWalk& walk, Integer a1, Integer a2, Integer a3, Integer a4,
+                      Integer a5, Integer a6, Integer a7, Integer a8);
+  // Writes up to `steps` more steps: an order position of the first pass
+  // (every entity but the curves' lines), a curve line or the start of a
+  // curve number in the second. False once the Esc key stopped the output
+  // (the lines gathered are then dropped, as S_EntAllp drops them).
+  Boolean S_EntAllpRange(CurveWalk& walk, Integer steps);
+  // Ends on the host's current layer group and layer, after a stop too.
+  void S_EntAllpEnd(CurveWalk& walk);
+
+  // --- entity list output written while it is made ---
+  // What one part of output made for SaveTempFileInParts was.
+  enum class OutputPart { More, Last, Stopped };
+  // Overrides that keep every entity's own values.
+  static constexpr std::array<Integer, 8> kNoOverrides = {-1, -1, -1, -1, -1, -1, -1, 0};
+  // Size of the parts of output made while the file is written.
+  static constexpr size_t kSavePartBytes = size_t{1} << 20;
+  // SaveTempFile for lines that are made while the file is written: part()
+  // puts the next lines into t_Mem, which the save has emptied before (the
+  // first part goes on from what t_Mem holds), and says whether more follow,
+  // this was the last, or the Esc key stopped the output, after which t_Mem
+  // holds what remains to be written alone, as after a stop in one go. The
+  // file gets the bytes that SaveTempFile would write after all the parts,
+  // and a failed write removes it in the same way. A stop after parts went
+  // out drops them (a device or standard output keeps what it got). The
+  // lines are dropped from t_Mem afterwards.
+  Boolean SaveTempFileInParts(const String& fn, const std::function<OutputPart()>& part,
+                              platform::FileError* error = nullptr);
+  // S_EntAll (or S_EntAllp with gatherCurves) followed by SaveTempFile, with
+  // the same bytes written, but made and written about `partBytes` at a time,
+  // so the output never exists in memory as a whole.
+  Boolean SaveEntAll(const String& fn, Boolean gatherCurves,
+                     const std::array<Integer, 8>& overrides = kNoOverrides,
+                     platform::FileError* error = nullptr,
+                     size_t partBytes = kSavePartBytes);
 
   // --- pending-attribute setters ---
   void A_LGrp(Integer lgrp);

@@ -363,62 +363,127 @@ Integer TJGdata::S_EntCurveNo(Integer i) const {
 
 void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
                         Integer a6, Integer a7, Integer a8) {
-  const EntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  CurveWalk walk;
+  S_EntAllpBegin(walk, a1, a2, a3, a4, a5, a6, a7, a8);
+  while (!walk.Done()) S_EntAllpRange(walk, Integer{1} << 30);
+  S_EntAllpEnd(walk);
+}
+
+void TJGdata::S_EntAllpBegin(CurveWalk& walk, Integer a1, Integer a2, Integer a3, Integer a4,
+                             Integer a5, Integer a6, Integer a7, Integer a8) {
+  walk = CurveWalk();
+  const Integer o[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+  std::copy(o, o + 8, walk.o_);
   if (Zusun) SendMem(u"bz");
-  Integer n = 0;  // highest curve number seen
-  Integer state = 0;
-  Boolean stopped = false;
+}
 
-  // First pass: everything except the lines of curves, in list order.
-  for (Integer i = 0; i < EntN; ++i) {
-    if (i % 100 == 0 && EscPressed()) {
-      stopped = true;
-      break;
-    }
-    const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
-    if (e.yn == kEntLine && InList(e.no, EntLineN)) {
-      const Integer crv = EntLine[static_cast<size_t>(e.no)].CrvNo;
-      if (crv >= 1)
-        n = std::max(n, crv);
-      else
-        S_EntPLine(e.no, false, state, o);  // no curve: a plain line
-    } else {
-      S_EntOne(i, o);
-    }
-  }
-
-  // Second pass: one block per curve number, in increasing order. The
-  // positions of the curves' lines are indexed once, sorted by curve number
-  // and then by position, so each line finds the next line of its curve as
-  // the next element of the index instead of scanning the order list.
-  if (!stopped && n >= 1) {
-    std::vector<std::uint64_t> index;  // curve number << 32 | position
-    for (Integer i = 0; i < EntN; ++i) {
-      const Integer crv = S_EntCurveNo(i);
-      if (crv >= 1)
-        index.push_back(static_cast<std::uint64_t>(crv) << 32 |
-                        static_cast<std::uint32_t>(i));
-    }
-    std::sort(index.begin(), index.end());
-    auto curveAt = [&](size_t k) { return static_cast<Integer>(index[k] >> 32); };
-    auto posAt = [&](size_t k) { return static_cast<Integer>(index[k] & 0xFFFFFFFFu); };
-    size_t k = 0;
-    for (Integer j = 1;; ++j) {
-      if (EscPressed()) {  // once per curve number in this pass
-        stopped = true;
+// First pass: everything except the lines of curves, in list order. Second
+// pass: one block per curve number, in increasing order. The positions of the
+// curves' lines are indexed once, sorted by curve number and then by
+// position, so each line finds the next line of its curve as the next element
+// of the index instead of scanning the order list.
+Boolean TJGdata::S_EntAllpRange(CurveWalk& walk, Integer steps) {
+  using Phase = CurveWalk::Phase;
+  const EntOverrides o{walk.o_[0], walk.o_[1], walk.o_[2], walk.o_[3],
+                       walk.o_[4], walk.o_[5], walk.o_[6], walk.o_[7]};
+  auto curveAt = [&](size_t k) { return static_cast<Integer>(walk.index_[k] >> 32); };
+  auto stop = [&] {
+    StopJwwGaibu();
+    walk.stopped_ = true;
+    walk.phase_ = Phase::Done;
+    std::vector<std::uint64_t>().swap(walk.index_);
+  };
+  for (; steps > 0 && walk.phase_ != Phase::Done; --steps) {
+    if (walk.phase_ == Phase::Others) {
+      if (walk.pos_ >= EntN) {
+        walk.phase_ = walk.highest_ >= 1 ? Phase::Curves : Phase::Done;
+        for (Integer i = 0; walk.phase_ == Phase::Curves && i < EntN; ++i) {
+          const Integer crv = S_EntCurveNo(i);
+          if (crv >= 1)
+            walk.index_.push_back(static_cast<std::uint64_t>(crv) << 32 |
+                                  static_cast<std::uint32_t>(i));
+        }
+        std::sort(walk.index_.begin(), walk.index_.end());
+        continue;
+      }
+      const Integer i = walk.pos_++;
+      if (i % 100 == 0 && EscPressed()) {
+        stop();
         break;
       }
-      state = 0;
-      for (; k < index.size() && curveAt(k) == j; ++k) {
-        const Integer i = posAt(k);
-        const bool hasNext = k + 1 < index.size() && curveAt(k + 1) == j;
-        S_EntPLine(EntNo[static_cast<size_t>(i)].no, hasNext, state, o);
+      const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
+      if (e.yn == kEntLine && InList(e.no, EntLineN)) {
+        const Integer crv = EntLine[static_cast<size_t>(e.no)].CrvNo;
+        if (crv >= 1)
+          walk.highest_ = std::max(walk.highest_, crv);
+        else
+          S_EntPLine(e.no, false, walk.state_, o);  // no curve: a plain line
+      } else {
+        S_EntOne(i, o);
       }
-      if (j == n) break;
+      continue;
     }
+    const size_t k = walk.next_;
+    if (k < walk.index_.size() && curveAt(k) == walk.curve_) {
+      const Integer i = static_cast<Integer>(walk.index_[k] & 0xFFFFFFFFu);
+      const bool hasNext = k + 1 < walk.index_.size() && curveAt(k + 1) == walk.curve_;
+      S_EntPLine(EntNo[static_cast<size_t>(i)].no, hasNext, walk.state_, o);
+      ++walk.next_;
+      continue;
+    }
+    // The lines of this curve number are written: on to the next.
+    if (walk.curve_ == walk.highest_) {
+      walk.phase_ = Phase::Done;
+      std::vector<std::uint64_t>().swap(walk.index_);
+      continue;
+    }
+    ++walk.curve_;
+    if (EscPressed()) {  // once per curve number in this pass
+      stop();
+      break;
+    }
+    walk.state_ = 0;
   }
+  return !walk.stopped_;
+}
 
-  if (stopped) StopJwwGaibu();
+void TJGdata::S_EntAllpEnd(CurveWalk&) {
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
+}
+
+Boolean TJGdata::SaveEntAll(const String& fn, Boolean gatherCurves,
+                            const std::array<Integer, 8>& a, platform::FileError* error,
+                            size_t partBytes) {
+  // Steps between looks at the size of the part.
+  constexpr Integer kStep = 64;
+  auto full = [&] { return t_Mem.bytes() >= partBytes; };
+  if (gatherCurves) {
+    CurveWalk walk;
+    S_EntAllpBegin(walk, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    return SaveTempFileInParts(
+        fn,
+        [&] {
+          while (!walk.Done() && !full()) S_EntAllpRange(walk, kStep);
+          if (!walk.Done()) return OutputPart::More;
+          S_EntAllpEnd(walk);
+          return walk.Stopped() ? OutputPart::Stopped : OutputPart::Last;
+        },
+        error);
+  }
+  EntWalk walk;
+  Integer at = 0;  // next order position
+  S_EntAllBegin(walk, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+  return SaveTempFileInParts(
+      fn,
+      [&] {
+        while (at < EntN && !full()) {
+          const Integer to = EntN - at > kStep ? at + kStep : EntN;
+          at = S_EntAllRange(walk, at, to) ? to : EntN;
+        }
+        if (at < EntN) return OutputPart::More;
+        S_EntAllEnd(walk);
+        return walk.Stopped() ? OutputPart::Stopped : OutputPart::Last;
+      },
+      error);
 }

@@ -139,107 +139,101 @@ size_t NonAsciiFrom(std::string_view s, size_t i) {
   return i;
 }
 
-// Cuts the stored bytes of whole lines into pieces and converts each one to
-// the file's encoding. The store holds UTF-8 with every CR LF already, so a
-// UTF-8 file takes the bytes as they are, apart from lone surrogates.
-class PieceMaker {
- public:
-  PieceMaker(std::string_view all, LineEncoding encoding)
-      : all_(all),
-        utf8_(encoding == LineEncoding::Utf8Bom),
-        bom_(utf8_),
-        keepsAscii_(!utf8_ && platform::AnsiCodePageKeepsAscii()) {}
-
-  bool Next(std::string_view& piece) {
-    if (bom_) {
-      bom_ = false;
-      piece = "\xEF\xBB\xBF";
-      return true;
-    }
-    if (pos_ >= all_.size()) return false;
-    size_t end = pos_ + kWritePieceBytes;
-    if (end >= all_.size()) {
-      end = all_.size();
-    } else {
-      end = all_.find('\n', end);  // every line ends with one
-      end = end == std::string_view::npos ? all_.size() : end + 1;
-    }
-    piece = all_.substr(pos_, end - pos_);
-    pos_ = end;
-    // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
-    // U+FFFD in its place.
-    if (utf8_ && !std::memchr(piece.data(), '\xED', piece.size())) return true;
-    if (!utf8_ && keepsAscii_ && ConvertNonAsciiLines(piece)) return true;
-    units_.clear();
-    DecodeStored(piece, units_);
-    converted_ = utf8_ ? Utf16ToUtf8(units_) : platform::Utf16ToAnsi(units_);
-    piece = converted_;
-    return true;
-  }
-
- private:
-  // Most lines are plain ASCII, which the ANSI code page holds as it is: those
-  // go to the file as stored, and only the other lines of the piece are
-  // decoded and converted, together in one call. False when the piece must be
-  // converted as a whole.
-  bool ConvertNonAsciiLines(std::string_view& piece) {
-    runs_.clear();
-    units_.clear();
-    size_t lines = 0;
-    for (size_t i = 0; i < piece.size();) {
-      const size_t k = NonAsciiFrom(piece, i);
-      if (k == piece.size()) break;
-      const size_t lf = k == 0 ? std::string_view::npos : piece.rfind('\n', k - 1);
-      const size_t start = lf == std::string_view::npos || lf < i ? i : lf + 1;
-      size_t end = piece.find('\n', k);
-      end = end == std::string_view::npos ? piece.size() : end + 1;
-      ++lines;
-      if (!runs_.empty() && runs_.back().second == start) {
-        runs_.back().second = end;
-      } else {
-        runs_.emplace_back(start, end);
-      }
-      i = end;
-    }
-    if (runs_.empty()) return true;  // the piece goes out as it is
-    for (const auto& [start, end] : runs_) DecodeStored(piece.substr(start, end - start), units_);
-    const std::string ansi = platform::Utf16ToAnsi(units_);
-    // Each converted line ends with its own line feed; should a code page
-    // ever give a line feed of its own, the piece is converted as a whole.
-    if (static_cast<size_t>(std::count(ansi.begin(), ansi.end(), '\n')) != lines) return false;
-    converted_.clear();
-    size_t from = 0, taken = 0;
-    for (const auto& [start, end] : runs_) {
-      converted_.append(piece.substr(from, start - from));
-      // As many converted lines as the run holds.
-      size_t upTo = taken;
-      for (size_t lf = start; (lf = piece.find('\n', lf)) < end; ++lf)
-        upTo = ansi.find('\n', upTo) + 1;
-      converted_.append(ansi, taken, upTo - taken);
-      taken = upTo;
-      from = end;
-    }
-    converted_.append(piece.substr(from));
-    piece = converted_;
-    return true;
-  }
-
-  const std::string_view all_;
-  const bool utf8_;
-  bool bom_;
-  const bool keepsAscii_;
-  size_t pos_ = 0;
-  String units_;
-  std::string converted_;
-  std::vector<std::pair<size_t, size_t>> runs_;  // stretches of non-ASCII lines
-};
-
 }  // namespace
+
+// The store holds UTF-8 with every CR LF already, so a UTF-8 file takes the
+// bytes as they are, apart from lone surrogates.
+TJwwLinePieces::TJwwLinePieces(LineEncoding encoding)
+    : utf8_(encoding == LineEncoding::Utf8Bom),
+      bom_(utf8_),
+      keepsAscii_(!utf8_ && platform::AnsiCodePageKeepsAscii()) {}
+
+void TJwwLinePieces::Take(std::string_view stored) {
+  all_ = stored;
+  pos_ = 0;
+}
+
+bool TJwwLinePieces::Next(std::string_view& piece) {
+  if (bom_) {
+    bom_ = false;
+    piece = "\xEF\xBB\xBF";
+    return true;
+  }
+  if (pos_ >= all_.size()) return false;
+  size_t end = pos_ + kWritePieceBytes;
+  if (end >= all_.size()) {
+    end = all_.size();
+  } else {
+    end = all_.find('\n', end);  // every line ends with one
+    end = end == std::string_view::npos ? all_.size() : end + 1;
+  }
+  piece = all_.substr(pos_, end - pos_);
+  pos_ = end;
+  // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
+  // U+FFFD in its place.
+  if (utf8_ && !std::memchr(piece.data(), '\xED', piece.size())) return true;
+  if (!utf8_ && keepsAscii_ && ConvertNonAsciiLines(piece)) return true;
+  units_.clear();
+  DecodeStored(piece, units_);
+  converted_ = utf8_ ? Utf16ToUtf8(units_) : platform::Utf16ToAnsi(units_);
+  piece = converted_;
+  return true;
+}
+
+// Most lines are plain ASCII, which the ANSI code page holds as it is: those
+// go to the file as stored, and only the other lines of the piece are
+// decoded and converted, together in one call. False when the piece must be
+// converted as a whole.
+bool TJwwLinePieces::ConvertNonAsciiLines(std::string_view& piece) {
+  runs_.clear();
+  units_.clear();
+  size_t lines = 0;
+  for (size_t i = 0; i < piece.size();) {
+    const size_t k = NonAsciiFrom(piece, i);
+    if (k == piece.size()) break;
+    const size_t lf = k == 0 ? std::string_view::npos : piece.rfind('\n', k - 1);
+    const size_t start = lf == std::string_view::npos || lf < i ? i : lf + 1;
+    size_t end = piece.find('\n', k);
+    end = end == std::string_view::npos ? piece.size() : end + 1;
+    ++lines;
+    if (!runs_.empty() && runs_.back().second == start) {
+      runs_.back().second = end;
+    } else {
+      runs_.emplace_back(start, end);
+    }
+    i = end;
+  }
+  if (runs_.empty()) return true;  // the piece goes out as it is
+  for (const auto& [start, end] : runs_) DecodeStored(piece.substr(start, end - start), units_);
+  const std::string ansi = platform::Utf16ToAnsi(units_);
+  // Each converted line ends with its own line feed; should a code page
+  // ever give a line feed of its own, the piece is converted as a whole.
+  if (static_cast<size_t>(std::count(ansi.begin(), ansi.end(), '\n')) != lines) return false;
+  converted_.clear();
+  size_t from = 0, taken = 0;
+  for (const auto& [start, end] : runs_) {
+    converted_.append(piece.substr(from, start - from));
+    // As many converted lines as the run holds.
+    size_t upTo = taken;
+    for (size_t lf = start; (lf = piece.find('\n', lf)) < end; ++lf)
+      upTo = ansi.find('\n', upTo) + 1;
+    converted_.append(ansi, taken, upTo - taken);
+    taken = upTo;
+    from = end;
+  }
+  converted_.append(piece.substr(from));
+  piece = converted_;
+  return true;
+}
+
+std::string_view TJwwMemLines::Stored(size_t lines) const {
+  const size_t n = std::min(lines, ends_.size());
+  return std::string_view(data_, n == 0 ? 0 : static_cast<size_t>(EndOf(n - 1)));
+}
 
 bool TJwwMemLines::WriteTo(LineEncoding encoding, size_t lines,
                            const std::function<bool(const PieceSource&)>& sink) const {
-  const size_t n = std::min(lines, ends_.size());
-  const std::string_view all(data_, n == 0 ? 0 : static_cast<size_t>(EndOf(n - 1)));
-  PieceMaker maker(all, encoding);
-  return sink([&maker](std::string_view& piece) { return maker.Next(piece); });
+  TJwwLinePieces pieces(encoding);
+  pieces.Take(Stored(lines));
+  return sink([&pieces](std::string_view& piece) { return pieces.Next(piece); });
 }

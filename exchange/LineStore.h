@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Types.h"
@@ -55,6 +56,8 @@ class TJwwMemLines {
 
   // Number of lines written.
   size_t size() const { return ends_.size(); }
+  // Bytes of the lines written, and of the line being built.
+  size_t bytes() const { return size_; }
   size_t capacity() const { return ends_.capacity(); }
   // Line k; an entry past the written lines is empty.
   TJwwMemLine operator[](size_t k) const;
@@ -78,6 +81,9 @@ class TJwwMemLines {
   // made one at a time, so the converted file never exists in memory whole.
   bool WriteTo(LineEncoding encoding, size_t lines,
                const std::function<bool(const PieceSource&)>& sink) const;
+  // The stored bytes of lines 0 .. lines-1 (at most those written), for
+  // TJwwLinePieces; valid until the buffer changes.
+  std::string_view Stored(size_t lines) const;
 
  private:
   // Offset just past line k's CR LF.
@@ -92,4 +98,31 @@ class TJwwMemLines {
   size_t size_ = 0, cap_ = 0;
   std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
   std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB
+};
+
+// Turns the stored bytes of whole lines (TJwwMemLines::Stored) into the
+// pieces of a file in an encoding, about a megabyte at a time, each converted
+// in one call. The lines may come in several parts, one after the other, so a
+// file can be written while its lines are made: the byte-order mark goes
+// before the first part only.
+class TJwwLinePieces {
+ public:
+  explicit TJwwLinePieces(LineEncoding encoding);
+  // Takes the next part, which must stay as it is until Next returns false.
+  void Take(std::string_view stored);
+  // Sets the next piece (valid until the next call); false once the part
+  // taken is used up.
+  bool Next(std::string_view& piece);
+
+ private:
+  bool ConvertNonAsciiLines(std::string_view& piece);
+
+  std::string_view all_;
+  const bool utf8_;
+  bool bom_;
+  const bool keepsAscii_;
+  size_t pos_ = 0;
+  String units_;
+  std::string converted_;
+  std::vector<std::pair<size_t, size_t>> runs_;  // stretches of non-ASCII lines
 };

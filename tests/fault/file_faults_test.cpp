@@ -104,9 +104,23 @@ TEST_F(Faults, WriteFailingAfterEveryByteCount) {
     std::string old, fresh;
     std::function<bool()> write;
   };
+  // The host's file rewritten as it stands, its lines made in small parts
+  // while the file is written.
+  auto rewrite = [&] {
+    TJGdata g;
+    if (!g.OpenTempFile(exchange.u16string())) return false;
+    g.S_Init();
+    return g.SaveEntAll(exchange.u16string(), false, TJGdata::kNoOverrides, nullptr, 64);
+  };
+  Put(exchange, host);
+  ASSERT_TRUE(rewrite());
+  const std::string rewritten = Get(exchange);
+  ASSERT_GT(rewritten.size(), 4 * 64u);
+
   const Target targets[] = {
       {"exchange file", exchange, host, drawn,
        [&] { return jg.SaveTempFile(exchange.u16string()); }},
+      {"exchange file written in parts", exchange, host, rewritten, rewrite},
       {"settings file", dat, "\xEF\xBB\xBF" "1\r\n2\r\n", settings,
        [&] { return WriteDatFile(dat.u16string(), s); }},
   };
