@@ -37,8 +37,8 @@ const char kGatherNote[] =
     "block per polyline.";
 
 // A fresh exchange object that is never destroyed by this run. The object of
-// a big drawing holds millions of small texts; freeing them one by one takes
-// about a fifth of a rewrite, and the process ends right after. The pointer
+// a big drawing holds hundreds of megabytes of records, and the process ends
+// right after, so giving them back is left to the system. The pointer
 // stays reachable, so leak checkers do not count it; a second call in the same
 // process frees the first object.
 TJGdata& FreshExchangeObject() {
