@@ -298,7 +298,7 @@ bool WriteFileAtomic(const String& path,
   try {
     ok = WriteContent(fd.get(), next, err);
   } catch (...) {
-    ::unlink(temp.c_str());  // no memory for the next piece: the old file stays
+    ::unlink(temp.c_str());  // the pieces gave out (no memory, stopped): old file stays
     throw;
   }
   if (ok && ::fsync(fd.get()) != 0) {

@@ -277,7 +277,7 @@ bool WriteFileAtomic(const String& path,
     ok = WriteContent(h.get(), next, err);
   } catch (...) {
     h.Close();
-    ::DeleteFileW(Wide(temp));  // no memory for the next piece: the old file stays
+    ::DeleteFileW(Wide(temp));  // the pieces gave out (no memory, stopped): old file stays
     throw;
   }
   if (ok && !::FlushFileBuffers(h.get())) {
