@@ -1,5 +1,6 @@
 #include "exchange/RecordStore.h"
 
+#include <algorithm>
 #include <ostream>
 #include <new>
 #include <string>
@@ -78,12 +79,25 @@ size_t HashOf(const TJwwEntAttr& a) {
 }  // namespace
 
 TJwwAttrId TJwwAttrTable::Keep(const TJwwEntAttr& a) {
-  if (sets_[last_.k] == a) return last_;
+  if (sets_[recent_[0].k] == a) return recent_[0];
+  for (size_t j = 1; j < kRecent; ++j) {
+    const TJwwAttrId id = recent_[j];
+    if (sets_[id.k] == a) {
+      std::copy_backward(recent_.begin(), recent_.begin() + j, recent_.begin() + j + 1);
+      return recent_[0] = id;
+    }
+  }
+  const TJwwAttrId id = Find(a);
+  std::copy_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+  return recent_[0] = id;
+}
+
+TJwwAttrId TJwwAttrTable::Find(const TJwwEntAttr& a) {
   const size_t mask = slots_.size() - 1;
   size_t i = HashOf(a) & mask;
   for (; slots_[i] != 0; i = (i + 1) & mask) {
     const std::uint32_t k = slots_[i] - 1;
-    if (sets_[k] == a) return last_ = TJwwAttrId{k};
+    if (sets_[k] == a) return TJwwAttrId{k};
   }
   if (sets_.size() >= 0xFFFFFFFEu) throw std::bad_alloc();
   const auto k = static_cast<std::uint32_t>(sets_.size());
@@ -91,7 +105,7 @@ TJwwAttrId TJwwAttrTable::Keep(const TJwwEntAttr& a) {
   slots_[i] = k + 1;
   // At most half the slots are taken, so a search ends soon.
   if (sets_.size() * 2 > slots_.size()) Rehash(slots_.size() * 2);
-  return last_ = TJwwAttrId{k};
+  return TJwwAttrId{k};
 }
 
 void TJwwAttrTable::Rehash(size_t slots) {
@@ -106,6 +120,6 @@ void TJwwAttrTable::Rehash(size_t slots) {
 
 void TJwwAttrTable::release() {
   std::vector<TJwwEntAttr>(1).swap(sets_);
-  last_ = TJwwAttrId{};
+  recent_.fill(TJwwAttrId{});
   Rehash(16);
 }

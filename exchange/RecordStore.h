@@ -3,6 +3,7 @@
 // attribute sets.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,10 +71,14 @@ class TJwwAttrTable {
   void release();
 
  private:
+  TJwwAttrId Find(const TJwwEntAttr& a);  // by hash, added when new
   void Rehash(size_t slots);
 
   std::vector<TJwwEntAttr> sets_;
   // Open addressing by the hash of a set: entry number + 1, 0 when free.
   std::vector<std::uint32_t> slots_;
-  TJwwAttrId last_;  // entities in a row mostly share their attributes
+  // The sets used last, newest first: entities in a row mostly share their
+  // attributes, and points and texts between lines take their own colour.
+  static constexpr size_t kRecent = 4;
+  std::array<TJwwAttrId, kRecent> recent_{};
 };

@@ -81,10 +81,15 @@ TEST(AttrTable, KeepsEveryValueAndEachDistinctSetOnce) {
     ASSERT_EQ(table.Keep(sets[k]), ids[k]) << k;
     ASSERT_EQ(table[ids[k]], sets[k]) << k;
   }
+  // Sets taken in turn, fewer and more of them than the table remembers as
+  // recent, keep their entries.
+  for (const size_t turn : {2u, 3u, 5u, 9u})
+    for (size_t k = 0; k < 4 * turn; ++k) ASSERT_EQ(table.Keep(sets[k % turn]), ids[k % turn]);
   EXPECT_EQ(table.size(), sets.size() + 1);
   EXPECT_EQ(table[TJwwAttrId{999999}], TJwwEntAttr{}) << "an unknown entry reads as zero";
   table.release();
   EXPECT_EQ(table.size(), 1u);
+  EXPECT_EQ(table.Keep(sets[1]), TJwwAttrId{1}) << "no entry from before the release";
 }
 
 TEST(OrderList, AnIndexBeyondItsRoomIsRefusedLikeMemoryThatRunsOut) {
