@@ -209,7 +209,84 @@ Double ScaleDigits(long double v, std::int64_t exponent, bool negative) {
 
 }  // namespace
 
-Double StrToFloatSafe(std::u16string_view s) {
+namespace {
+
+// Four code units at p as one word, the first unit lowest.
+inline std::uint64_t LoadUnits(const char16_t* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+constexpr std::uint64_t kLanes = 0x0001000100010001ull;  // 1 in each 16-bit lane
+constexpr std::uint64_t kBytes = 0x0101010101010101ull;  // 1 in each byte
+constexpr std::uint64_t kZeros = 0x30 * kLanes;            // "0000"
+
+// Powers of ten exact in a Double, for the short decimals below.
+constexpr Double kExactPow10Double[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+
+// The four 16-bit lanes of x, each below 0x100, as four bytes.
+inline std::uint32_t PackLanes(std::uint64_t x) {
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<std::uint32_t>(x | (x >> 16));
+}
+
+// A plain decimal of 1 to 8 code units, digits with at most one point and
+// nothing else, read without a branch per character: the text right-aligned
+// in eight bytes with '0' in front, every byte checked at once, the point
+// taken out by moving the digits before it up by one byte, then the eight
+// digits summed in three multiplications. Gives the digits as an integer and
+// the number of them after the point; false for any other text.
+inline bool ReadShortDecimal(const char16_t* p, std::ptrdiff_t n, std::uint64_t& digits,
+                             int& fractionDigits) {
+  if (n > 8) return false;
+  std::uint64_t high, low;  // units 0..3 and 4..7 of the right-aligned text
+  if (n >= 4) {
+    low = LoadUnits(p + n - 4);
+    // Units n - 8 .. n - 5: the first n - 4 units moved up, '0' before them.
+    const unsigned half = static_cast<unsigned>(8 - n) * 8u;  // 0 .. 32
+    const std::uint64_t keep = (~std::uint64_t{0} << half) << half;
+    high = (((LoadUnits(p) << half) << half) & keep) | (kZeros & ~keep);
+  } else {
+    if (n < 1) return false;
+    const std::uint64_t x = std::uint64_t{p[0]} | std::uint64_t{p[n > 1 ? 1 : 0]} << 16 |
+                            std::uint64_t{p[n - 1]} << 32;
+    const unsigned bits = static_cast<unsigned>(4 - n) * 16u;  // 16 .. 48
+    low = (x << bits) | (kZeros & ((std::uint64_t{1} << bits) - 1));
+    high = kZeros;
+  }
+  if (((high | low) & 0xFF00 * kLanes) != 0) return false;  // no unit above 0xFF
+  std::uint64_t x = PackLanes(high) | std::uint64_t{PackLanes(low)} << 32;
+
+  // Per byte, bit 7: a digit, a point. Bytes above 0x7F are refused, and
+  // without them no byte carries into the next.
+  const std::uint64_t top = 0x80 * kBytes;
+  const std::uint64_t digit = (x + (0x80 - 0x30) * kBytes) & ~(x + (0x80 - 0x3A) * kBytes) & top;
+  const std::uint64_t point = ~((x ^ (0x2E * kBytes)) + 0x7F * kBytes) & top;
+  if (((digit | point) != top) | ((x & top) != 0) | ((point & (point - 1)) != 0)) return false;
+
+  // The point out: the bytes before it one place up, '0' in front.
+  const std::uint64_t before = (point >> 7) - (point != 0);
+  x = (x & ~(before | (point >> 7) * 0xFF)) | ((x & before) << 8) | (point != 0) * 0x30;
+  fractionDigits = 7 - (std::countr_zero(point | std::uint64_t{1} << 63) >> 3);
+
+  // Digit pairs, then fours, then all eight; the first byte is the highest.
+  x -= 0x30 * kBytes;
+  x = x * 10 + (x >> 8);
+  digits = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Every text but the short decimals: blanks before the sign, long digit
+// runs, exponents, and whatever is no number. Out of line, so that the short
+// decimals need no more registers than their own.
+[[gnu::noinline]] Double ReadOtherNumber(std::u16string_view s) {
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end && *p == u' ') ++p;
@@ -315,6 +392,35 @@ Double StrToFloatSafe(std::u16string_view s) {
   return ScaleDigits(isBig ? big : static_cast<long double>(mant), exponent, negative);
 }
 
+}  // namespace
+
+Double StrToFloatSafe(std::u16string_view s) {
+  const char16_t* p = s.data();
+  const char16_t* const end = p + s.size();
+  // The usual number of a drawing: a sign or none, then at most 8 digits and
+  // a point. With at most four decimals, the quotient of two exact Doubles
+  // (the digits are below 10^8 < 2^53) is already the value the
+  // extended-precision reading arrives at: no quotient of such digits lies
+  // near enough to a point halfway between two Doubles to be rounded onto it
+  // first. The sign is put on last, as there.
+  if (std::endian::native == std::endian::little && p != end && end - p <= 9) {
+    const bool negative = *p == u'-';
+    const char16_t* const q = p + (negative || *p == u'+');
+    std::uint64_t m;
+    int fraction;
+    if (ReadShortDecimal(q, end - q, m, fraction)) {
+      if (fraction <= 4) {
+        const Double v =
+            static_cast<Double>(static_cast<std::int64_t>(m)) / kExactPow10Double[fraction];
+        return std::bit_cast<Double>(std::bit_cast<std::uint64_t>(v) |
+                                     std::uint64_t{negative} << 63);
+      }
+      return ScaleDigits(static_cast<long double>(m), -fraction, negative);
+    }
+  }
+  return ReadOtherNumber(s);
+}
+
 namespace {
 
 // The digits that FloatToText writes: |x| rounded to 15 significant digits,
@@ -413,40 +519,110 @@ bool Digits15Fast(Double ax, char digits[15], int& e) {
 
 namespace {
 
+// Eight bytes, the first lowest, as eight characters at o.
+template <class C>
+inline void StoreBytes(C* o, std::uint64_t bytes) {
+  if constexpr (sizeof(C) == 1 && std::endian::native == std::endian::little) {
+    std::memcpy(o, &bytes, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) o[i] = static_cast<C>((bytes >> (8 * i)) & 0xFF);
+  }
+}
+
+// The eight decimal digits of v < 10^8, leading zeros included, as eight
+// characters in one word, the first lowest: halves, then hundreds, then tens,
+// each step for all parts at once.
+inline std::uint64_t EightDigits(std::uint32_t v) {
+  const std::uint64_t halves = (v / 10000u) | std::uint64_t{v % 10000u} << 32;  // < 10^4 each
+  const std::uint64_t hundreds = ((halves * 10486u) >> 20) & 0x0000007F0000007Full;
+  const std::uint64_t quarters = hundreds | (halves - hundreds * 100u) << 16;   // < 100 each
+  const std::uint64_t tens = ((quarters * 103u) >> 10) & 0x000F000F000F000Full;
+  return (tens | (quarters - tens * 10u) << 8) + 0x3030303030303030ull;
+}
+
+// Number of decimal digits of v, 1 for 0.
+inline int DigitCount32(std::uint32_t v) {
+  static constexpr std::uint32_t kPow10[] = {1u,      10u,      100u,      1000u,      10000u,
+                                             100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+  const std::uint32_t v1 = v | 1u;
+  // v has `guess` or `guess + 1` digits (log10(2) ~ 1233 / 4096).
+  const int guess = (static_cast<int>(std::bit_width(v1)) * 1233) >> 12;
+  return guess + 1 - (v1 < kPow10[guess]);
+}
+
+template <class C>
+[[gnu::noinline]] C* WriteFloatOther(C* out, Double x);
+
 template <class C>
 C* WriteFloat(C* out, Double x) {
   const Double ax = std::fabs(x);
+  // Most coordinates of a drawing have a few decimals. When n = ax * 10^k
+  // rounded gives ax back as n / 10^k, ax is the Double nearest to that
+  // decimal of at most 15 digits, which is then its text: the whole part, and
+  // the k decimals without their trailing zeros. Whole numbers, zero among
+  // them, are such decimals too. (NaN fails every comparison and goes on to
+  // the end.) The texts are put together without a branch: the block of
+  // digits from the first of the whole part, the point and the decimals over
+  // its tail, the end put after as many of them as there are.
+  //
+  // Up to three decimals below 10^5: all eight digits in one word, five for
+  // the whole part. No Double below 10^-3 but 0 passes the test.
+  if (ax < 1e5) {
+    const auto n = static_cast<std::int64_t>(ax * 1e3 + 0.5);
+    if (static_cast<Double>(n) / 1e3 == ax) {
+      C* o = out;
+      *o = static_cast<C>('-');
+      o += x < 0;
+      const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(n));
+      // Leading zeros of the whole part; its last digit is always shown.
+      const int zeros = std::countr_zero((digits ^ 0x30303030u) | 0x100000000ull) >> 3;
+      StoreBytes(o, digits >> (8 * zeros));
+      o += 5 - zeros;
+      const std::uint64_t decimals = digits >> 40;  // bytes 5..7
+      const int shown = (static_cast<int>(std::bit_width(decimals ^ 0x303030u)) + 7) >> 3;
+      *o = static_cast<C>('.');
+      StoreBytes(o + 1, decimals);
+      return o + shown + (shown != 0);
+    }
+  }
+  return WriteFloatOther(out, x);
+}
+
+// Every other number, out of line so that the common ones above need no
+// more registers than their own.
+template <class C>
+[[gnu::noinline]] C* WriteFloatOther(C* out, Double x) {
+  const Double ax = std::fabs(x);
+  // Up to six decimals below 10^9: 16 digits in two words, ten for the
+  // whole part (the first always 0) and six decimals.
+  if (ax >= 1e-3 && ax < 1e9) {
+    const auto n = static_cast<std::int64_t>(ax * 1e6 + 0.5);
+    if (static_cast<Double>(n) / 1e6 == ax) {
+      C* o = out;
+      *o = static_cast<C>('-');
+      o += x < 0;
+      const auto whole = static_cast<std::uint32_t>(n / 1000000);
+      const std::uint64_t first8 = EightDigits(static_cast<std::uint32_t>(n / 100000000));
+      const std::uint64_t last8 = EightDigits(static_cast<std::uint32_t>(n % 100000000));
+      const int wholeDigits = DigitCount32(whole);
+      using U128 = unsigned __int128;
+      const U128 all = (static_cast<U128>(last8) << 64 | first8) >> (8 * (10 - wholeDigits));
+      StoreBytes(o, static_cast<std::uint64_t>(all));
+      StoreBytes(o + 8, static_cast<std::uint64_t>(all >> 64));
+      o += wholeDigits;
+      const std::uint64_t decimals = last8 >> 16;  // bytes 2..7
+      const int shown = (static_cast<int>(std::bit_width(decimals ^ 0x303030303030ull)) + 7) >> 3;
+      *o = static_cast<C>('.');
+      StoreBytes(o + 1, decimals);
+      return o + shown + (shown != 0);
+    }
+  }
   // A whole number below 10^15 has at most 15 digits: its text is the integer.
-  // (NaN fails every comparison and goes on to the end.)
   if (ax >= 1.0 && ax < 1e15) {
     const auto w = static_cast<std::int64_t>(ax);
     if (static_cast<Double>(w) == ax) {
       if (x < 0) *out++ = static_cast<C>('-');
       return WriteDigits(out, static_cast<std::uint64_t>(w));
-    }
-  }
-  // Most coordinates of a drawing have a few decimals. When n = ax * 10^6
-  // rounded gives ax back as n / 10^6, ax is the Double nearest to that
-  // decimal of at most 15 digits (ax < 10^9), which is then its text.
-  if (ax >= 1e-3 && ax < 1e9) {
-    const auto n = static_cast<std::int64_t>(ax * 1e6 + 0.5);
-    if (static_cast<Double>(n) / 1e6 == ax) {
-      C* o = out;
-      if (x < 0) *o++ = static_cast<C>('-');
-      const auto whole = static_cast<std::uint32_t>(n / 1000000);
-      const auto f = static_cast<std::uint32_t>(n % 1000000);
-      o = WriteDigits(o, whole);
-      if (f != 0) {
-        // All six decimals, then the trailing zeros dropped (f has a nonzero one).
-        *o++ = static_cast<C>('.');
-        const std::uint32_t pairs[3] = {f / 10000u, f / 100u % 100u, f % 100u};
-        for (std::uint32_t k : pairs) {
-          *o++ = static_cast<C>(kDigitPairs[2 * k]);
-          *o++ = static_cast<C>(kDigitPairs[2 * k + 1]);
-        }
-        while (*(o - 1) == static_cast<C>('0')) --o;
-      }
-      return o;
     }
   }
   auto put = [&out](const char* t) {
