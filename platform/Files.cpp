@@ -29,6 +29,13 @@ void SetTooLarge(FileError& err, std::uint64_t limit) {
   err.reason = "larger than " + std::to_string(limit) + " bytes";
 }
 
+// What a file gives when another program holds it: a failure that may pass.
+void SetHeldOpen(FileError& err) {
+  err.kind = FileError::Kind::System;
+  err.action = "reading";
+  err.reason = "the file is held open by another program";
+}
+
 void SetNoMemory(FileError& err) {
   err.kind = FileError::Kind::NoMemory;
   err.action = "reading";
@@ -78,9 +85,7 @@ bool Retrying(FileError& err, const std::function<bool(FileError&)>& attempt) {
     err = FileError();
     bool ok = false;
     if (detail::TakeReadFailure()) {
-      err.kind = FileError::Kind::System;
-      err.action = "reading";
-      err.reason = "the file is held open by another program";
+      SetHeldOpen(err);
     } else {
       ok = attempt(err);
     }
@@ -147,6 +152,10 @@ bool ReadFileInPieces(const String& path, std::uint64_t limit, FileError* error,
         return false;
       }
       if (used > 0 && !piece(std::string_view(buffer.get(), used))) return true;
+      if (detail::TakeReadBreak(total)) {
+        SetHeldOpen(err);
+        return false;
+      }
       if (used < kReadPieceBytes) return true;
     }
   });

@@ -165,6 +165,10 @@ void FailWritesAfter(std::int64_t n);
 // program held the file open; each attempt of a read's retries counts. 0
 // turns it off.
 void FailReads(int n);
+// Makes the next `n` attempts of a read in pieces fail as if another program
+// had locked the file, once they have handed on `bytes` bytes (at the end of
+// a piece). 0 turns it off.
+void FailReadsAfter(std::uint64_t bytes, int n);
 // Runs `fn` before every attempt of a file read (whole or in pieces), before
 // the file is opened; an empty function turns it off.
 void BeforeEachRead(std::function<void()> fn);

@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 std::int64_t gFailAfter = -1;
 int gFailReads = 0;
+std::uint64_t gBreakAfter = 0;
+int gBreaks = 0;
 std::function<void()> gBeforeRead;
 std::function<bool()> gEscState;
 bool gClipboardReplaced = false;
@@ -18,6 +20,10 @@ std::optional<String> gClipboard;
 namespace testing {
 void FailWritesAfter(std::int64_t n) { gFailAfter = n < 0 ? -1 : n; }
 void FailReads(int n) { gFailReads = n < 0 ? 0 : n; }
+void FailReadsAfter(std::uint64_t bytes, int n) {
+  gBreakAfter = bytes;
+  gBreaks = n < 0 ? 0 : n;
+}
 void BeforeEachRead(std::function<void()> fn) { gBeforeRead = std::move(fn); }
 void SetEscState(std::function<bool()> state) { gEscState = std::move(state); }
 void SetClipboard(std::optional<String> text) {
@@ -37,6 +43,12 @@ bool TakeReadFailure() {
   if (gBeforeRead) gBeforeRead();
   if (gFailReads == 0) return false;
   --gFailReads;
+  return true;
+}
+
+bool TakeReadBreak(std::uint64_t total) {
+  if (gBreaks == 0 || total < gBreakAfter) return false;
+  --gBreaks;
   return true;
 }
 

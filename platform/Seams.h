@@ -16,6 +16,10 @@ std::int64_t WriteFailLimit();
 // first what a test asked to run before every read attempt.
 bool TakeReadFailure();
 
+// True when a test asked this read attempt in pieces to fail now that it has
+// handed on `total` bytes (and counts it).
+bool TakeReadBreak(std::uint64_t total);
+
 // True when a test replaced the Esc key; `down` then holds its state.
 bool EscOverridden(bool& down);
 

@@ -3,10 +3,12 @@
 // runs, links, devices and sources that never end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,7 @@ class Faults : public ::testing::Test {
   void TearDown() override {
     platform::testing::FailWritesAfter(-1);
     platform::testing::FailReads(0);
+    platform::testing::FailReadsAfter(0, 0);
     platform::testing::BeforeEachRead(nullptr);
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -254,6 +257,68 @@ TEST_F(Faults, ExchangeFileChangesBetweenReadings) {
       EXPECT_EQ(e.kind, platform::FileError::Kind::NotFound);
     }
   }
+}
+
+// A parsing reading that fails part-way is tried again from the start: the
+// object starts over and ends as one clean reading leaves it; once every
+// attempt failed it is left empty and the failure is reported. The same for
+// a file of one piece and for a big one, whose lines are split on a second
+// thread; what that thread throws reaches the caller.
+TEST_F(Faults, ExchangeReadFailingPartWay) {
+  const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+  auto file = [](size_t lines) {
+    std::string s = "\xEF\xBB\xBF" "hk 2\r\nch 1 2 3 4 \"\xE8\xA1\xA8\r\n";
+    for (size_t i = 0; i < lines; ++i) s += "0 0 " + std::to_string(i) + " 1\r\n";
+    return s;
+  };
+  struct Case {
+    const char* what;
+    size_t lines;
+    int failures;  // attempts that fail part-way; a reading makes seven
+    bool read;
+  };
+  const Case cases[] = {
+      {"one piece, fails once", 100, 1, true},
+      {"one piece, fails always", 100, 7, false},
+      {"many pieces, fails twice", 200000, 2, true},
+      {"many pieces, fails always", 200000, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(exchange, file(c.lines));
+    int reads = 0;
+    // The parsing reading, the second, fails after its first piece or three.
+    const std::uint64_t after = c.lines > 1000 ? 3 * platform::kReadPieceBytes : 1;
+    platform::testing::BeforeEachRead([&] {
+      if (++reads == 2) platform::testing::FailReadsAfter(after, c.failures);
+    });
+    TJGdata jg;
+    platform::FileError e;
+    EXPECT_EQ(jg.OpenTempFile(exchange.u16string(), &e), c.read);
+    platform::testing::BeforeEachRead(nullptr);
+    platform::testing::FailReadsAfter(0, 0);
+    EXPECT_EQ(reads, 1 + std::min(c.failures + 1, 7));
+    const Integer lines = c.read ? static_cast<Integer>(c.lines) : 0;
+    EXPECT_EQ(jg.EntLineN, lines);
+    EXPECT_EQ(jg.EntTextN, c.read ? 1 : 0);
+    EXPECT_EQ(jg.EntN, c.read ? lines + 1 : 0);
+    EXPECT_EQ(jg.MojiCode, c.read);
+    EXPECT_EQ(jg.Jikukaku, c.read ? 2.0 : 0.0);
+    if (c.read) {
+      EXPECT_EQ(jg.EntLine[lines - 1].x2, lines - 1);
+    } else {
+      EXPECT_EQ(e.kind, platform::FileError::Kind::System);
+    }
+  }
+
+  int reads = 0;
+  platform::testing::BeforeEachRead([&] {
+    if (++reads == 2) throw std::runtime_error("the reading thread gives up");
+  });
+  TJGdata jg;
+  EXPECT_THROW(jg.OpenTempFile(exchange.u16string()), std::runtime_error);
+  platform::testing::BeforeEachRead(nullptr);
+  EXPECT_EQ(reads, 2);
 }
 
 // The pieces of a read end anywhere: inside a double-byte character, inside
