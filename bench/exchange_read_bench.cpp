@@ -1,7 +1,10 @@
 // Reading a big host exchange file: time of OpenTempFile and its peak memory,
 // next to the time of merely reading the same bytes and counting their lines.
 //
-//   exchange_read_bench [entities] [--keep <path>]
+//   exchange_read_bench [entities] [--keep <path>] [--file <path>] [--runs N]
+//
+// --file reads an existing exchange file (a rewrite_bench --keep one, say)
+// instead of generating one.
 //
 // The read runs in a fresh process (this program started again with --read),
 // so its peak memory is the reader's own and not the generator's.
@@ -10,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +76,17 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadMode(argv[2]);
 
   std::size_t entities = 1'000'000;
-  std::string keep;
+  std::string keep, given;
+  int runs = 3;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
       keep = argv[++i];
+    } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+      given = argv[++i];
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: %s [entities] [--keep <path>]\n", argv[0]);
+      std::printf("usage: %s [entities] [--keep <path>] [--file <path>] [--runs N]\n", argv[0]);
       return 0;
     } else {
       entities = std::strtoull(argv[i], nullptr, 10);
@@ -87,18 +96,23 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("q362_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const fs::path file = keep.empty() ? dir / "JWC_TEMP.TXT" : fs::path(keep);
+  const fs::path file = !given.empty() ? fs::path(given)
+                        : keep.empty()   ? dir / "JWC_TEMP.TXT"
+                                         : fs::path(keep);
 
-  bench::HostFileCounts counts;
   auto t0 = Clock::now();
-  {
+  if (given.empty()) {
+    bench::HostFileCounts counts;
     const std::string bytes = bench::MakeHostFile(entities, 362, &counts);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const double genTime = Seconds(t0);
+    std::printf("host file: %s\n  %.1f MB, %zu lines, %zu entities (generated in %.2f s)\n",
+                file.c_str(), static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0),
+                counts.lines, counts.entities, genTime);
+  } else {
+    std::printf("host file: %s\n", file.c_str());
   }
-  const double genTime = Seconds(t0);
   const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
-  std::printf("host file: %s\n  %.1f MB, %zu lines, %zu entities (generated in %.2f s)\n",
-              file.c_str(), mb, counts.lines, counts.entities, genTime);
 
   // The floor: read the same bytes and count their lines.
   const double rawCpu0 = CpuSeconds();
@@ -116,10 +130,10 @@ int main(int argc, char** argv) {
   std::printf("read bytes + count lines: %.3f s, %.0f MB/s; CPU time %.3f s (%zu lines)\n",
               rawTime, mb / rawTime, rawCpu, lines);
 
-  // OpenTempFile in a fresh process, best of three.
-  double best = 1e30, bestCpu = 1e30, before = 0, peak = 0;
+  // OpenTempFile in a fresh process, best and worst of the runs.
+  double best = 1e30, bestCpu = 1e30, worst = 0, worstCpu = 0, before = 0, peak = 0;
   int entN = 0, lineN = 0, textN = 0;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < runs; ++run) {
     int fds[2];
     if (pipe(fds) != 0) return 1;
     posix_spawn_file_actions_t fa;
@@ -145,15 +159,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "reader process failed: %s\n", out.c_str());
       return 1;
     }
-    if (c < bestCpu) bestCpu = c;
+    bestCpu = std::min(bestCpu, c);
+    worstCpu = std::max(worstCpu, c);
+    worst = std::max(worst, t);
     if (t < best) {
       best = t;
       before = b;
       peak = p;
     }
   }
-  std::printf("OpenTempFile: %.3f s, %.0f MB/s (best of 3); CPU time %.3f s, %.0f MB/s\n", best,
-              mb / best, bestCpu, mb / bestCpu);
+  std::printf("OpenTempFile (%d runs): best %.3f s, %.0f MB/s, worst %.3f s; CPU time best %.3f s, "
+              "%.0f MB/s, worst %.3f s\n",
+              runs, best, mb / best, worst, bestCpu, mb / bestCpu, worstCpu);
   std::printf("  read %d entities (%d lines, %d texts)\n", entN, lineN, textN);
   std::printf("  peak memory %.1f MB (process start %.1f MB): %.2f x the file size\n", peak,
               before, peak / mb);
