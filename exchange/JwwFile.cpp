@@ -1,13 +1,21 @@
 // Reading and writing the exchange file as a whole: encodings, line splitting
 // and the one-piece write that never leaves a partial file for the host.
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -169,7 +177,8 @@ bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
 }
 
 // Hands the lines of the exchange file, whose bytes come in pieces of any
-// size, to the reader. The byte-order mark at the start picks the encoding.
+// size, to a sink: the reader itself, or the batches of a reading thread.
+// The byte-order mark at the start picks the encoding.
 // Byte-coded text (the ANSI code page or UTF-8) is taken a line at a time, a
 // line ending with its line feed byte, so a big exchange file never exists as
 // one decoded copy; a NUL byte, never part of a multibyte character in these
@@ -182,17 +191,20 @@ bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
 // parsed up to its last line feed: the ANSI decoder is kept across lines, so
 // a line feed byte that a code page takes into a character joins the lines
 // as decoding the whole text would.
+//
+// The sink takes Line(line) for every line; Begin(utf8) before the lines of a
+// byte-coded text, and Reserve(room) before those of a UTF-16 text, whose
+// room is only known once it is decoded.
+template <class Sink>
 class ExchangeText {
-  // Parses each line it is given.
+  // Hands each line it is given to the sink.
   struct Parse {
-    TJwwLineReader& reader;
-    void operator()(std::u16string_view line) const { reader.Parse(line); }
+    Sink& sink;
+    void operator()(std::u16string_view line) const { sink.Line(line); }
   };
 
  public:
-  // `room` (of the same file's lines, counted before) is reserved in the
-  // lists; it is only a hint, the file may have changed since.
-  ExchangeText(TJGdata& g, const TJGdata::Room& room) : g_(g), reader_(g), room_(room) {}
+  explicit ExchangeText(Sink& sink) : sink_(sink) {}
 
   // False once a NUL ended the text: later bytes do not count.
   bool Feed(std::string_view bytes) {
@@ -204,13 +216,12 @@ class ExchangeText {
       } else {
         if (bytes.starts_with("\xEF\xBB\xBF")) {
           kind_ = Kind::Utf8;
-          g_.MojiCode = true;
           bytes.remove_prefix(3);
         } else {
           kind_ = Kind::Ansi;
         }
         asciiAsIs_ = kind_ == Kind::Utf8 || platform::AnsiCodePageKeepsAscii();
-        g_.ReserveFor(room_);
+        sink_.Begin(kind_ == Kind::Utf8);
       }
     }
     if (kind_ == Kind::Utf16) {
@@ -260,14 +271,14 @@ class ExchangeText {
     if (kind_ == Kind::Utf16) {
       const String text = DecodeByBom(whole_);
       std::string().swap(whole_);
-      g_.ReserveFor(ScanLineStarts(text.data(), text.data() + text.size()));
-      ForEachTextLine(text, Parse{reader_});
+      sink_.Reserve(ScanLineStarts(text.data(), text.data() + text.size()));
+      ForEachTextLine(text, Parse{sink_});
       return;
     }
     Decode(carry_);
     carry_.clear();
     if (kind_ == Kind::Ansi) decoder_.Finish(text_);
-    ForEachTextLine(text_, Parse{reader_});
+    ForEachTextLine(text_, Parse{sink_});
     text_.clear();
   }
 
@@ -284,9 +295,9 @@ class ExchangeText {
         // The line without its CR LF or LF, unless a lone CR breaks it further.
         const size_t len = crs == 0 ? n - 1 : crs == 1 && n >= 2 && line[n - 2] == '\r' ? n - 2 : n;
         if (len < n) {
-          reader_.Parse(std::u16string_view(wide_.data(), len));
+          sink_.Line(std::u16string_view(wide_.data(), len));
         } else {
-          ForEachTextLine(std::u16string_view(wide_.data(), n), Parse{reader_});
+          ForEachTextLine(std::u16string_view(wide_.data(), n), Parse{sink_});
         }
         return;
       }
@@ -296,7 +307,7 @@ class ExchangeText {
     // start.
     const size_t lf = text_.rfind(u'\n');
     if (lf != String::npos) {
-      ForEachTextLine(std::u16string_view(text_).substr(0, lf + 1), Parse{reader_});
+      ForEachTextLine(std::u16string_view(text_).substr(0, lf + 1), Parse{sink_});
       text_.erase(0, lf + 1);
     }
   }
@@ -318,9 +329,7 @@ class ExchangeText {
     carry_.clear();
   }
 
-  TJGdata& g_;
-  TJwwLineReader reader_;
-  const TJGdata::Room room_;
+  Sink& sink_;
   Kind kind_ = Kind::Unknown;
   bool asciiAsIs_ = false;  // a line of plain ASCII needs no decoding
   bool done_ = false;
@@ -330,6 +339,328 @@ class ExchangeText {
   String wide_;                    // an ASCII line, unit for unit
   std::string whole_;              // a UTF-16 file
 };
+
+// The reader as the sink: every line is applied as it comes.
+class DirectSink {
+ public:
+  // `room` (of the same file's lines, counted before) is reserved in the
+  // lists; it is only a hint, the file may have changed since.
+  DirectSink(TJGdata& g, const TJGdata::Room& room, std::function<void()> startOver)
+      : g_(g), reader_(g), room_(room), startOver_(std::move(startOver)) {}
+
+  bool Stopped() const { return false; }
+  void StartOver() { startOver_(); }
+  void Begin(bool utf8) {
+    if (utf8) g_.MojiCode = true;
+    g_.ReserveFor(room_);
+  }
+  void Reserve(const TJGdata::Room& room) { g_.ReserveFor(room); }
+  void Line(std::u16string_view line) { reader_.Parse(line); }
+
+ private:
+  TJGdata& g_;
+  TJwwLineReader reader_;
+  const TJGdata::Room room_;
+  std::function<void()> startOver_;
+};
+
+// Lines that the reading thread has split, with the numbers they will be read
+// for already converted, and what comes before them.
+struct LineBatch {
+  struct Span {
+    size_t at, size;  // of a field in `text`
+  };
+  struct Line {
+    size_t field;   // its first field in `fields`
+    Integer n;      // how many fields it has
+    Integer first, last;  // the fields converted to numbers
+    size_t number;  // the first of them in `numbers`
+  };
+  // The batch is handed on when it holds this many lines, units or fields.
+  static constexpr size_t kUnits = size_t{1} << 16;
+  static constexpr size_t kFields = size_t{1} << 14;
+
+  bool startOver = false;  // the object starts over: a read attempt failed after pieces
+  bool begin = false;      // a byte-coded text begins: its room is reserved
+  bool utf8 = false;       // and it is UTF-8
+  bool reserve = false;    // a UTF-16 text begins, needing `room`
+  bool end = false;        // the reading is over: nothing comes after this batch
+  TJGdata::Room room;
+  String text;  // the lines' characters, and the fields that double quotes joined
+  std::vector<Span> fields;
+  std::vector<Line> lines;
+  std::vector<Double> numbers;
+
+  bool Empty() const { return lines.empty() && !startOver && !begin && !reserve; }
+  void Clear() {
+    startOver = begin = utf8 = reserve = end = false;
+    // A huge line gives its room back.
+    if (text.capacity() > 4 * kUnits) String().swap(text);
+    text.clear();
+    fields.clear();
+    lines.clear();
+    numbers.clear();
+  }
+};
+
+// A few reused batches going round between the reading thread, which fills
+// them, and the thread that applies them, in order. Memory stays what the
+// batches hold, however big the file.
+class BatchQueue {
+ public:
+  static constexpr size_t kCount = 4;
+
+  BatchQueue() {
+    for (LineBatch& b : batches_) empty_[empties_++] = &b;
+  }
+
+  // An empty batch to fill; null once the applying side stopped.
+  LineBatch* Empty() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    emptied_.wait(lock, [this] { return stopped_ || empties_ > 0; });
+    if (stopped_) return nullptr;
+    LineBatch* b = empty_[--empties_];
+    lock.unlock();
+    b->Clear();
+    return b;
+  }
+  void Filled(LineBatch* b) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      full_[(head_ + fulls_) % kCount] = b;
+      ++fulls_;
+    }
+    filled_.notify_one();
+  }
+  // The next filled batch.
+  LineBatch* Next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    filled_.wait(lock, [this] { return fulls_ > 0; });
+    LineBatch* b = full_[head_];
+    head_ = (head_ + 1) % kCount;
+    --fulls_;
+    return b;
+  }
+  void Applied(LineBatch* b) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      empty_[empties_++] = b;
+    }
+    emptied_.notify_one();
+  }
+  // The applying side takes no more batches: the filling side ends.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    stopping_.store(true, std::memory_order_relaxed);
+    emptied_.notify_all();
+  }
+  bool Stopped() const { return stopping_.load(std::memory_order_relaxed); }
+
+ private:
+  std::array<LineBatch, kCount> batches_;
+  std::mutex mutex_;
+  std::condition_variable emptied_, filled_;
+  std::array<LineBatch*, kCount> empty_{}, full_{};
+  size_t empties_ = 0, head_ = 0, fulls_ = 0;
+  bool stopped_ = false;
+  std::atomic<bool> stopping_{false};
+};
+
+// Lines in a batch before it is handed on (a test may make it small).
+size_t gBatchLines = 0;
+constexpr size_t kBatchLines = 2048;
+
+// The batches as the sink, on the reading thread: the lines are split and
+// their numbers converted here, so applying them is all the other thread does.
+class BatchSink {
+ public:
+  explicit BatchSink(BatchQueue& queue)
+      : queue_(queue), lines_(gBatchLines > 0 ? gBatchLines : kBatchLines) {}
+  BatchSink(const BatchSink&) = delete;
+  BatchSink& operator=(const BatchSink&) = delete;
+
+  bool Stopped() const { return queue_.Stopped(); }
+  void StartOver() {
+    if (LineBatch* b = ForEvent()) b->startOver = true;
+  }
+  void Begin(bool utf8) {
+    if (LineBatch* b = ForEvent()) {
+      b->begin = true;
+      b->utf8 = utf8;
+    }
+  }
+  void Reserve(const TJGdata::Room& room) {
+    if (LineBatch* b = ForEvent()) {
+      b->reserve = true;
+      b->room = room;
+    }
+  }
+
+  void Line(std::u16string_view line) {
+    using View = std::u16string_view;
+    if (line.empty()) return;
+    LineBatch* b = Current();
+    if (!b) return;
+    const size_t at = b->text.size();
+    b->text.append(line);
+    const Integer n = split_.Split(View(b->text).substr(at));
+    const View* f = split_.Fields();
+    if (n == 1 && f[0].empty()) {
+      b->text.resize(at);
+      return;
+    }
+    auto [first, last] = TJwwLineReader::NumberFields(f, n);
+    if (last < first) last = first;
+    const size_t number = b->numbers.size();
+    for (Integer k = first; k < last; ++k) b->numbers.push_back(TJwwLineReader::NumberOf(f[k]));
+    const size_t field = b->fields.size();
+    const char16_t* const base = b->text.data();
+    const Integer inLine = split_.LastJoined() ? n - 1 : n;
+    for (Integer k = 0; k < inLine; ++k)
+      b->fields.push_back({static_cast<size_t>(f[k].data() - base), f[k].size()});
+    if (inLine < n) {
+      b->fields.push_back({b->text.size(), f[n - 1].size()});
+      b->text.append(f[n - 1]);
+    }
+    b->lines.push_back({field, n, first, last, number});
+    if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
+        b->fields.size() >= LineBatch::kFields)
+      Hand();
+  }
+
+  // Hands on what is left as the last batch; also after a failure.
+  void End() {
+    LineBatch* b = Current();
+    if (!b) return;
+    b->end = true;
+    Hand();
+  }
+
+ private:
+  LineBatch* Current() {
+    if (!cur_) cur_ = queue_.Empty();
+    return cur_;
+  }
+  // A batch that nothing is in yet, for what comes before the next lines.
+  LineBatch* ForEvent() {
+    if (cur_ && !cur_->Empty()) Hand();
+    return Current();
+  }
+  void Hand() {
+    queue_.Filled(cur_);
+    cur_ = nullptr;
+  }
+
+  BatchQueue& queue_;
+  const size_t lines_;
+  LineBatch* cur_ = nullptr;
+  TJwwFields split_;
+};
+
+// Applies the batches in order, up to the last one. Only this thread touches
+// the object.
+void ApplyBatches(BatchQueue& queue, TJGdata& g, const TJGdata::Room& room,
+                  const std::function<void()>& startOver) {
+  using View = std::u16string_view;
+  TJwwLineReader reader(g);
+  std::array<View, TJwwFields::kMax> fields;
+  for (;;) {
+    LineBatch* b = queue.Next();
+    if (b->startOver) startOver();
+    if (b->begin) {
+      if (b->utf8) g.MojiCode = true;
+      g.ReserveFor(room);
+    }
+    if (b->reserve) g.ReserveFor(b->room);
+    const char16_t* const text = b->text.data();
+    for (const LineBatch::Line& l : b->lines) {
+      const LineBatch::Span* s = b->fields.data() + l.field;
+      for (Integer k = 0; k < l.n; ++k) fields[k] = View(text + s[k].at, s[k].size);
+      reader.Apply(fields.data(), l.n, {l.first, l.last, b->numbers.data() + l.number});
+    }
+    const bool end = b->end;
+    queue.Applied(b);
+    if (end) return;
+  }
+}
+
+// The parsing reading: the bytes kept from the first reading when there are
+// (a device or a pipe), else the file again. False when the file could not be
+// read; `parsed` then says whether the sink had pieces of it.
+template <class Sink>
+bool ParsePass(Sink& sink, const String& fn, const std::string* kept, platform::FileError& err,
+               bool& parsed) {
+  parsed = false;
+  if (kept) {
+    ExchangeText<Sink> text(sink);
+    for (size_t at = 0; at < kept->size(); at += platform::kReadPieceBytes) {
+      if (sink.Stopped()) return true;
+      if (!text.Feed(std::string_view(*kept).substr(at, platform::kReadPieceBytes))) return true;
+    }
+    text.Finish();
+    return true;
+  }
+  // Should the reading fail part-way and be tried again, the object starts
+  // over.
+  std::optional<ExchangeText<Sink>> text;
+  const bool read = platform::ReadFileInPieces(
+      fn, kExchangeMaxFileBytes, &err,
+      [&](bool) {
+        if (parsed) sink.StartOver();
+        parsed = false;
+        text.emplace(sink);
+      },
+      [&](std::string_view piece) {
+        if (sink.Stopped()) return false;
+        parsed = true;
+        return text->Feed(piece);
+      });
+  if (read && text && !sink.Stopped()) text->Finish();
+  return read;
+}
+
+// The parsing reading with the lines split on a second thread while this one
+// applies them. Nullopt when no thread could be started.
+std::optional<bool> ParseOnThread(TJGdata& g, const TJGdata::Room& room,
+                                  const std::function<void()>& startOver, const String& fn,
+                                  const std::string* kept, platform::FileError& err,
+                                  bool& parsed) {
+  BatchQueue queue;
+  BatchSink sink(queue);
+  bool read = false;
+  std::exception_ptr failure;
+  std::thread reading;
+  try {
+    reading = std::thread([&] {
+      try {
+        read = ParsePass(sink, fn, kept, err, parsed);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      sink.End();
+    });
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  {
+    // Whatever this thread throws, the reading thread ends before the
+    // object and the queue go.
+    struct Joined {
+      BatchQueue& queue;
+      std::thread& reading;
+      ~Joined() {
+        queue.Stop();
+        reading.join();
+      }
+    } joined{queue, reading};
+    ApplyBatches(queue, g, room, startOver);
+  }
+  if (failure) std::rethrow_exception(failure);
+  return read;
+}
 
 // After a failed write the host must find no exchange file rather than a
 // partial or stale one.
@@ -356,16 +687,19 @@ Boolean TJGdata::OpenTempFile(const String& fn, platform::FileError* error) {
   LineStartScan scan;
   bool again = true;
   std::string kept;
+  std::uint64_t bytes = 0;
   try {
     if (!platform::ReadFileInPieces(
             fn, kExchangeMaxFileBytes, &err,
             [&](bool rereadable) {
               scan = LineStartScan();
               again = rereadable;
+              bytes = 0;
               std::string().swap(kept);
             },
             [&](std::string_view piece) {
               scan.Feed(piece);
+              bytes += piece.size();
               if (!again) kept.append(piece);
               return true;
             }))
@@ -377,41 +711,35 @@ Boolean TJGdata::OpenTempFile(const String& fn, platform::FileError* error) {
     return false;
   }
   const Room room = scan.Finish();
-  if (!again) {
-    ExchangeText text(*this, room);
-    for (size_t at = 0; at < kept.size(); at += platform::kReadPieceBytes)
-      if (!text.Feed(std::string_view(kept).substr(at, platform::kReadPieceBytes))) return true;
-    text.Finish();
-    return true;
-  }
 
-  // The second reading parses, from the page cache. Should it fail part-way
-  // (the file gone or locked since), the object starts over, empty.
-  auto startOver = [this] {
+  // The second reading parses, from the page cache (or the kept bytes).
+  // Should it fail part-way (the file gone or locked since), the object
+  // starts over, empty. A file of more than one piece is split into lines on
+  // a second thread while this one applies them.
+  const std::function<void()> startOver = [this] {
     DataFree();
     DataInit();
     RGB.fill(0);
   };
-  std::optional<ExchangeText> text;
+  const std::string* const source = again ? nullptr : &kept;
   bool parsed = false;
-  const bool read = platform::ReadFileInPieces(
-      fn, kExchangeMaxFileBytes, &err,
-      [&](bool) {
-        if (parsed) startOver();
-        parsed = false;
-        text.emplace(*this, room);
-      },
-      [&](std::string_view piece) {
-        parsed = true;
-        return text->Feed(piece);
-      });
+  std::optional<bool> read;
+  if (bytes > platform::kReadPieceBytes || gBatchLines > 0)
+    read = ParseOnThread(*this, room, startOver, fn, source, err, parsed);
   if (!read) {
+    DirectSink sink(*this, room, startOver);
+    read = ParsePass(sink, fn, source, err, parsed);
+  }
+  if (!*read) {
     if (parsed) startOver();
     return false;
   }
-  if (text) text->Finish();
   return true;
 }
+
+namespace jww_testing {
+void ReadInBatchesOf(size_t lines) { gBatchLines = lines; }
+}  // namespace jww_testing
 
 Boolean TJGdata::SaveTempFile(const String& fn, platform::FileError* error) {
   const LineEncoding encoding = MojiCode ? LineEncoding::Utf8Bom : LineEncoding::Ansi;

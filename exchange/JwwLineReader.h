@@ -3,26 +3,65 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "exchange/JwwGaibu.h"
 
+// The fields of one line as the reader takes them apart: each a view into the
+// line, or into a buffer of its own for the field that a double quote joined.
+class TJwwFields {
+ public:
+  using View = std::u16string_view;
+  // A line keeps at most this many fields; characters after the last one are ignored.
+  static constexpr Integer kMax = 400;
+
+  TJwwFields() = default;
+  TJwwFields(const TJwwFields&) = delete;
+  TJwwFields& operator=(const TJwwFields&) = delete;
+
+  // Splits `line`, which must outlive the fields; returns how many there are
+  // (at least one). Valid until the next Split.
+  Integer Split(View line);
+  const View* Fields() const { return field_.data(); }
+  // Whether the last field lies in the joined buffer rather than in the line.
+  bool LastJoined() const { return joined_; }
+
+ private:
+  std::array<View, kMax> field_;
+  String chars_;
+  bool joined_ = false;
+};
+
+// Numbers of a range of a line's fields, converted before the line is applied.
+struct TJwwLineNumbers {
+  Integer first = 0, last = 0;  // the fields [first, last)
+  const Double* value = nullptr;
+};
+
 class TJwwLineReader {
  public:
+  using View = std::u16string_view;
+
   explicit TJwwLineReader(TJGdata& g) : g(g) {}
   TJwwLineReader(const TJwwLineReader&) = delete;
   TJwwLineReader& operator=(const TJwwLineReader&) = delete;
 
   // Splits one line into fields and applies it to the drawing state, the
   // running attributes or the entity lists.
-  void Parse(std::u16string_view line);
+  void Parse(View line);
+  // Applies a line split before: its `n` fields (n >= 1, not one empty
+  // field), with `numbers` holding what NumberOf gives for some of them.
+  void Apply(const View* fields, Integer n, TJwwLineNumbers numbers);
+
+  // The fields [first, last) that applying a line reads as numbers, decided
+  // by the line alone (its first field and its number of fields).
+  static std::pair<Integer, Integer> NumberFields(const View* fields, Integer n);
+  // The number a field stands for.
+  static Double NumberOf(View field);
 
  private:
-  using View = std::u16string_view;
-  // A line keeps at most this many fields; characters after the last one are ignored.
-  static constexpr Integer kMaxFields = 400;
-
-  Integer Split(View line);
   View Field(Integer k) const { return k >= 0 && k < n_ ? field_[k] : View(); }
   Double Num(Integer k) const;
   Integer Int(Integer k) const;
@@ -45,9 +84,17 @@ class TJwwLineReader {
   void EndEntity();
 
   TJGdata& g;
-  // Fields of the line being read, reused from line to line: each one a view
-  // into the line, or into chars_ for the field that a double quote joined.
-  std::array<View, kMaxFields> field_;
+  // The line being applied: its fields and the numbers converted before.
+  const View* field_ = nullptr;
   Integer n_ = 0;
-  String chars_;
+  TJwwLineNumbers numbers_;
+  TJwwFields split_;  // reused from line to line
 };
+
+// ---- test seam ----
+namespace jww_testing {
+// Reads every exchange file, however small, through the reading thread, in
+// batches of `lines` lines; 0 restores the usual batches and reads a file of
+// one piece on the calling thread.
+void ReadInBatchesOf(size_t lines);
+}  // namespace jww_testing

@@ -73,7 +73,8 @@ T& AddEntity(TJGdata& g, Integer kind, Integer& count, std::vector<T>& list, Int
 
 void TJGdata::ParseTempLine(const String& line) { TJwwLineReader(*this).Parse(line); }
 
-Integer TJwwLineReader::Split(View line) {
+Integer TJwwFields::Split(View line) {
+  joined_ = false;
   // A huge joined field gives its room back, so one long line does not keep
   // its size for the rest of the file.
   if (chars_.capacity() > (1u << 16)) String().swap(chars_);
@@ -101,6 +102,7 @@ Integer TJwwLineReader::Split(View line) {
         chars_.assign(start, static_cast<size_t>(p - start));
         chars_.append(p + 1, static_cast<size_t>(end - p - 1));
         field_[i] = View(chars_);
+        joined_ = true;
       }
       done = i + 1;
       return false;
@@ -108,7 +110,7 @@ Integer TJwwLineReader::Split(View line) {
     // A space or tab ends a field that has characters; runs make no empty fields.
     if (p > start) {
       field_[i] = View(start, static_cast<size_t>(p - start));
-      if (i + 1 >= kMaxFields) {
+      if (i + 1 >= kMax) {
         done = i + 1;
         return false;
       }
@@ -139,15 +141,68 @@ Integer TJwwLineReader::Split(View line) {
   return i + 1;
 }
 
-Double TJwwLineReader::Num(Integer k) const { return NumOf(Field(k)); }
+Double TJwwLineReader::Num(Integer k) const {
+  if (k >= numbers_.first && k < numbers_.last) return numbers_.value[k - numbers_.first];
+  return NumOf(Field(k));
+}
 
 Integer TJwwLineReader::Int(Integer k) const { return IntOf(Field(k)); }
 
+Double TJwwLineReader::NumberOf(View field) { return NumOf(field); }
+
+std::pair<Integer, Integer> TJwwLineReader::NumberFields(const View* fields, Integer a) {
+  // What Apply below reads with Num, line kind by line kind; a line it
+  // takes otherwise only loses the head start.
+  const View f0 = fields[0];
+  auto upTo = [a](Integer last) { return std::pair<Integer, Integer>(1, last < a ? last : a); };
+  switch (f0.empty() ? u'\0' : f0[0]) {
+    case u'h':
+      if (f0 == u"hk") return upTo(2);
+      if (f0 == u"hs") return upTo(17);
+      if (f0 == u"hzs") return upTo(3);
+      if (f0 == u"hcw" || f0 == u"hch" || f0 == u"hcd") return upTo(11);
+      if (f0 == u"hn") return upTo(5);
+      if (f0.starts_with(u"hp")) return upTo(3);
+      return {0, 0};
+    case u'c':
+      if (f0 == u"ci") return upTo(a == 4 ? 4 : 8);
+      if (f0.starts_with(u"cn") || f0.starts_with(u"cc")) return {0, 0};
+      if (a >= 6 && TextCodeNo(f0) >= 0) return upTo(5);
+      break;
+    case u'p':
+      if (f0 == u"pt") return upTo(a == 3 ? 3 : 5);
+      if (f0.starts_with(u"pn")) return {0, 0};
+      break;
+    case u'B':
+      if (f0 == u"BL") return upTo(3);
+      break;
+    case u's':
+      if (f0 == u"sl") return upTo(9);
+      if (f0 == u"sc" || f0 == u"se" || f0 == u"so" || f0 == u"sg") return upTo(9);
+      break;
+    case u'l':
+    case u'f':
+    case u'z':
+    case u'm':
+    case u'#':
+      return {0, 0};
+    default:
+      break;
+  }
+  if (a == 4) return {0, 4};  // a four-number line
+  return {0, 0};
+}
+
 void TJwwLineReader::Parse(View line) {
   if (line.empty()) return;
-  n_ = 0;  // no field is valid while splitting
-  const Integer a = Split(line);
+  const Integer a = split_.Split(line);
+  Apply(split_.Fields(), a, TJwwLineNumbers());
+}
+
+void TJwwLineReader::Apply(const View* fields, Integer a, TJwwLineNumbers numbers) {
+  field_ = fields;
   n_ = a;
+  numbers_ = numbers;
   const View f0 = Field(0);
   if (a == 1 && f0.empty()) return;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwLineReader.h"
 #include "platform/Platform.h"
 #include "tests/exchange/TestAccess.h"
 #include "tests/support/ScratchDir.h"
@@ -176,6 +177,89 @@ TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
       ASSERT_EQ(g.Att(g.EntText[k].att).Col, ref.Att(ref.EntText[k].att).Col) << k;
     }
     EXPECT_EQ(TJGdataTestAccess(g).Col(), r.Col());
+  }
+}
+
+// A big file is split into lines on a second thread and handed over in
+// batches. Whatever the batch size, and wherever batches and read pieces end
+// (inside a line, a joined field, a CR LF), the object is the one that
+// parsing the lines one by one gives.
+TEST_F(ExchangeFile, ReadingThreadReadsLikeOneThread) {
+  auto num = [](int k) { return fs::path(std::to_string(k)).u16string(); };
+  String text = u"file=C:\\dwg\\a b.dwg\r\nhk 1.5\r\nhs";
+  for (int k = 1; k <= 16; ++k) text.append(u" ").append(num(k)).append(u".25");
+  text += u"\r\nhzs 420 297\nhcw 1 2 3 4 5 6 7 8 9 10\nhch 2 3 4 5 6 7 8 9 10 11\n"
+          u"hcd .5 .5 .5 .5 .5 .5 .5 .5 .5 .5\nhcc 1 2 3 4 5 6 7 8 9 10\nhn -1 -2 400 300\n"
+          u"hp1 10 20\nhp2ch 30 40\nhrgb";
+  for (int k = 0; k < 300; ++k) text.append(u" ").append(num(k * 41));
+  text += u"\r\nlgn1\u5E73\u9762\u56F3 a\r\ncn$<\uFF2D\uFF33 \u660E\u671D>\r\ncn0 3.5 4 0.5 2\r\n";
+  const String kinds[] = {
+      u"lg1 2", u"ly3 1", u"lc5", u"lt2", u"lw3", u"pn4", u"cc2", u"cn3", u"z1",
+      u"0.125 -7 1e3 12345.678901234567", u"ci 10 20 5", u"ci 10 20 5 0 90 1 0",
+      u"pt 1 2", u"pt 1 2 1.5 45 3", u"sl 0 0 1 1", u"sl 0 0 1 0 1 1 0 1",
+      u"sl 0 0 0 0 1 1", u"sc 0 0 3 1 0 0 360 1", u"se 1 1 3 0.5 10 0 90 1",
+      u"so 0 0 3 1 0 0 360 1.5", u"sg 0 0 3 1 0 0 360 1.5", u"BL 5 6 \"block name ",
+      u"ch 1 2 3 0 \"\u8868 text\"with \"quotes", u"cs 1 2 3 0 \"x=1", u"c3 1 2 3 4 \"\u30C6",
+      u"msg", u"0 0 10 0", u"cs 0 0 10 0 \"10", u"pl", u"1 1 2 2", u"2 2 3 3", u"#",
+      u"  \t 1   2\t3 4  ", u"   ", u"", u"hhp7", u"x 1 2 3", u"pt 1 2 3", u"ci 1 2 3 4 5",
+      u"a=b c=d", u"pt\"1 2",
+  };
+  const char16_t* const ends[] = {u"\r\n", u"\n", u"\r", u"\r\n", u"\n\n"};
+  for (int k = 0; text.size() < 3 * platform::kReadPieceBytes; ++k) {
+    text += kinds[k % std::size(kinds)];
+    if (k % 11 == 0) text.append(u" ").append(num(k));
+    text += ends[k % std::size(ends)];
+    // A line and a joined field longer than a read piece, once.
+    if (k == 4000) text += u"ch 0 0 1 0 \"" + String(platform::kReadPieceBytes + 7, u'\u8868') + u"\r\n";
+    if (k == 4001) text += u"9 8 7 " + String(platform::kReadPieceBytes, u'6') + u"\r\n";
+  }
+  auto written = [](TJGdata& g) {
+    g.S_Init();
+    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    return std::string(g.t_Mem.Stored(static_cast<size_t>(g.t_MemN)));
+  };
+  struct Seam {
+    ~Seam() { jww_testing::ReadInBatchesOf(0); }
+  } seam;
+  for (const char* encoding : {"ANSI", "UTF-8", "UTF-16"}) {
+    SCOPED_TRACE(encoding);
+    const std::string e = encoding;
+    std::string bytes = e == "ANSI" ? platform::Utf16ToAnsi(text) : "\xEF\xBB\xBF" + Utf16ToUtf8(text);
+    if (e == "UTF-16") {
+      bytes = "\xFF\xFE";
+      for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    }
+    Put(path_, bytes);
+    TJGdata ref;
+    TJGdataTestAccess r(ref);
+    for (const String& line : SplitTextLines(DecodeByBom(bytes))) r.ParseTempLine(line);
+    const std::string want = written(ref);
+    for (size_t lines : {size_t{1}, size_t{3}, size_t{0}}) {
+      SCOPED_TRACE(lines);
+      jww_testing::ReadInBatchesOf(lines);
+      TJGdata g;
+      ASSERT_TRUE(g.OpenTempFile(Path()));
+      EXPECT_EQ(g.MojiCode, e == "UTF-8");
+      EXPECT_EQ(g.EntN, ref.EntN);
+      EXPECT_EQ(g.ZumenFile, ref.ZumenFile);
+      EXPECT_EQ(g.Jikukaku, ref.Jikukaku);
+      EXPECT_EQ(g.LGrpScale, ref.LGrpScale);
+      EXPECT_EQ(g.LGrpName, ref.LGrpName);
+      EXPECT_EQ(g.RGB, ref.RGB);
+      EXPECT_EQ(g.AreaY2, ref.AreaY2);
+      EXPECT_EQ(g.IPoints[2].y, ref.IPoints[2].y);
+      EXPECT_EQ(g.IPoints[2].sta, ref.IPoints[2].sta);
+      for (Integer k = 1; k <= 10; ++k) {
+        EXPECT_EQ(g.Mojisyu[k].W, ref.Mojisyu[k].W);
+        EXPECT_EQ(g.Mojisyu[k].D, ref.Mojisyu[k].D);
+        EXPECT_EQ(g.Mojisyu[k].C, ref.Mojisyu[k].C);
+      }
+      EXPECT_EQ(g.CurMjsW, ref.CurMjsW);
+      EXPECT_EQ(g.CurFont, ref.CurFont);
+      for (Integer k = 0; k < g.EntLineN && k < ref.EntLineN; ++k)
+        ASSERT_EQ(g.EntLine[k].x2, ref.EntLine[k].x2) << k;
+      EXPECT_TRUE(written(g) == want);
+    }
   }
 }
 
