@@ -423,6 +423,37 @@ Double StrToFloatSafe(std::u16string_view s) {
 
 namespace {
 
+// Eight bytes, the first lowest, as eight characters at o.
+template <class C>
+inline void StoreBytes(C* o, std::uint64_t bytes) {
+  if constexpr (sizeof(C) == 1 && std::endian::native == std::endian::little) {
+    std::memcpy(o, &bytes, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) o[i] = static_cast<C>((bytes >> (8 * i)) & 0xFF);
+  }
+}
+
+// The eight decimal digits of v < 10^8, leading zeros included, as eight
+// characters in one word, the first lowest: halves, then hundreds, then tens,
+// each step for all parts at once.
+inline std::uint64_t EightDigits(std::uint32_t v) {
+  const std::uint64_t halves = (v / 10000u) | std::uint64_t{v % 10000u} << 32;  // < 10^4 each
+  const std::uint64_t hundreds = ((halves * 10486u) >> 20) & 0x0000007F0000007Full;
+  const std::uint64_t quarters = hundreds | (halves - hundreds * 100u) << 16;   // < 100 each
+  const std::uint64_t tens = ((quarters * 103u) >> 10) & 0x000F000F000F000Full;
+  return (tens | (quarters - tens * 10u) << 8) + 0x3030303030303030ull;
+}
+
+// Number of decimal digits of v, 1 for 0.
+inline int DigitCount32(std::uint32_t v) {
+  static constexpr std::uint32_t kPow10[] = {1u,      10u,      100u,      1000u,      10000u,
+                                             100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+  const std::uint32_t v1 = v | 1u;
+  // v has `guess` or `guess + 1` digits (log10(2) ~ 1233 / 4096).
+  const int guess = (static_cast<int>(std::bit_width(v1)) * 1233) >> 12;
+  return guess + 1 - (v1 < kPow10[guess]);
+}
+
 // The digits that FloatToText writes: |x| rounded to 15 significant digits,
 // where |x| is first taken to 18 significant digits and the 16th digit then
 // rounds the 15th half up. Fills digits[0..14] and e with |x| = 0.d1d2... * 10^e.
@@ -501,54 +532,15 @@ bool Digits15Fast(Double ax, char digits[15], int& e) {
     r = 100000000000000u;
     ++e;
   }
-  // Two independent 32-bit halves: 7 and 8 digits.
-  std::uint32_t high = static_cast<std::uint32_t>(r / 100000000u);
-  std::uint32_t low = static_cast<std::uint32_t>(r % 100000000u);
-  for (int i = 14; i >= 7; --i) {
-    digits[i] = static_cast<char>('0' + low % 10u);
-    low /= 10u;
-  }
-  for (int i = 6; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + high % 10u);
-    high /= 10u;
-  }
+  // Two words of eight digits, the first of them a leading 0 (r < 10^15).
+  StoreBytes(digits, EightDigits(static_cast<std::uint32_t>(r / 100000000u)) >> 8);
+  StoreBytes(digits + 7, EightDigits(static_cast<std::uint32_t>(r % 100000000u)));
   return true;
 }
 
 }  // namespace
 
 namespace {
-
-// Eight bytes, the first lowest, as eight characters at o.
-template <class C>
-inline void StoreBytes(C* o, std::uint64_t bytes) {
-  if constexpr (sizeof(C) == 1 && std::endian::native == std::endian::little) {
-    std::memcpy(o, &bytes, 8);
-  } else {
-    for (int i = 0; i < 8; ++i) o[i] = static_cast<C>((bytes >> (8 * i)) & 0xFF);
-  }
-}
-
-// The eight decimal digits of v < 10^8, leading zeros included, as eight
-// characters in one word, the first lowest: halves, then hundreds, then tens,
-// each step for all parts at once.
-inline std::uint64_t EightDigits(std::uint32_t v) {
-  const std::uint64_t halves = (v / 10000u) | std::uint64_t{v % 10000u} << 32;  // < 10^4 each
-  const std::uint64_t hundreds = ((halves * 10486u) >> 20) & 0x0000007F0000007Full;
-  const std::uint64_t quarters = hundreds | (halves - hundreds * 100u) << 16;   // < 100 each
-  const std::uint64_t tens = ((quarters * 103u) >> 10) & 0x000F000F000F000Full;
-  return (tens | (quarters - tens * 10u) << 8) + 0x3030303030303030ull;
-}
-
-// Number of decimal digits of v, 1 for 0.
-inline int DigitCount32(std::uint32_t v) {
-  static constexpr std::uint32_t kPow10[] = {1u,      10u,      100u,      1000u,      10000u,
-                                             100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-  const std::uint32_t v1 = v | 1u;
-  // v has `guess` or `guess + 1` digits (log10(2) ~ 1233 / 4096).
-  const int guess = (static_cast<int>(std::bit_width(v1)) * 1233) >> 12;
-  return guess + 1 - (v1 < kPow10[guess]);
-}
 
 template <class C>
 [[gnu::noinline]] C* WriteFloatOther(C* out, Double x);
