@@ -12,7 +12,9 @@ String IntToText(Integer v);
 Double StrToFloatSafe(std::u16string_view s);
 String FloatToText(Double x);  // always writes the full stop as decimal separator
 // The same texts written into a buffer of at least kNumberChars characters
-// (returning the end) or appended to a text, without a text of their own.
+// (returning the end; characters past the end, within those kNumberChars,
+// may have been overwritten) or appended to a text, without a text of their
+// own.
 inline constexpr int kNumberChars = 32;
 char* FloatToChars(char* out, Double x);
 char* IntToChars(char* out, Integer v);
