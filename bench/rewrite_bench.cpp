@@ -11,6 +11,8 @@
 // same bytes (read whole, write in one piece), the floor that any rewrite
 // stands on. Instruction counts need hardware counters; where `perf stat`
 // has none, run the child under `valgrind --tool=callgrind` instead.
+// After it, the output pass alone (SaveEntAll of the drawing read once), in
+// this process: its wall and processor time over the same number of runs.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,6 +31,7 @@
 #include "bench/ChildRun.h"
 #include "bench/HostFileGen.h"
 #include "bench/PlainCopy.h"
+#include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -129,6 +132,36 @@ int main(int argc, char** argv) {
   std::printf("goals: 100 MB/s or more %s; peak at most 2.5x the file %s\n",
               mb / best.seconds >= 100 ? "met" : "MISSED",
               best.peakMB <= 2.5 * mb ? "met" : "MISSED");
+
+  // The output pass alone: the drawing read once, written over and over.
+  {
+    TJGdata g;
+    if (!g.OpenTempFile(host.u16string())) {
+      std::fprintf(stderr, "reading the host file failed\n");
+      return 1;
+    }
+    double wallBest = 1e30, wallWorst = 0, cpuPassBest = 1e30, cpuPassWorst = 0;
+    for (int run = 0; run < runs; ++run) {
+      g.S_Init();
+      rusage r0{}, r1{};
+      getrusage(RUSAGE_SELF, &r0);
+      const auto t0 = Clock::now();
+      if (!g.SaveEntAll(out.u16string(), polylines)) {
+        std::fprintf(stderr, "writing in-process failed\n");
+        return 1;
+      }
+      const double wall = Seconds(t0);
+      getrusage(RUSAGE_SELF, &r1);
+      const double cpu = bench::CpuSeconds(r1) - bench::CpuSeconds(r0);
+      wallBest = std::min(wallBest, wall);
+      wallWorst = std::max(wallWorst, wall);
+      cpuPassBest = std::min(cpuPassBest, cpu);
+      cpuPassWorst = std::max(cpuPassWorst, cpu);
+    }
+    std::printf("output pass alone (in-process SaveEntAll, %d runs): wall best %.3f s, worst "
+                "%.3f s; processor best %.3f s, worst %.3f s\n",
+                runs, wallBest, wallWorst, cpuPassBest, cpuPassWorst);
+  }
   if (keep.empty()) fs::remove_all(dir);
   return 0;
 }

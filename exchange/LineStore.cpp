@@ -52,6 +52,7 @@ TJwwMemLine TJwwMemLines::operator[](size_t k) const {
 
 void TJwwMemLines::clear() {
   size_ = 0;
+  kept_ = false;
   ends_.clear();
   wraps_.clear();
 }
@@ -93,9 +94,70 @@ void TJwwMemLines::Put(std::u16string_view text) {
   size_ = static_cast<size_t>(EncodeUtf8(text, data_ + size_, LoneSurrogates::Keep) - data_);
 }
 
-void TJwwMemLines::PutFloat(Double x) {
+void TJwwMemLines::PutNumberText(Double x) {
   if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
   size_ = static_cast<size_t>(FloatToChars(data_ + size_, x) - data_);
+}
+
+size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft) {
+  // Byte by byte: the stretches between numbers are a few bytes long. Room
+  // is made a block at a time: a number's text is at most kNumberChars long,
+  // less than four times its stored bytes, and the last number begun in a
+  // block may end past it.
+  constexpr size_t kBlock = 1 << 16;
+  static_assert(static_cast<size_t>(kNumberChars) <= 4 * kKeptNumberBytes);
+  const char* p = stored.data();
+  const char* const end = p + stored.size();
+  const char* const softAt = stored.size() > soft ? p + soft : end;
+  while (p < end) {
+    const char* const blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
+    const size_t room =
+        4 * static_cast<size_t>(blockEnd - p) + static_cast<size_t>(kNumberChars);
+    if (cap_ - size_ < room) Grow(room);
+    char* out = data_ + size_;
+    while (p < blockEnd) {
+      const char c = *p;
+      if (c == kNumberMark) {
+        Double x;
+        std::memcpy(&x, p + 1, sizeof x);
+        out = FloatToChars(out, x);
+        p += kKeptNumberBytes;
+        continue;
+      }
+      *out++ = c;
+      ++p;
+      if (c == '\n' && p > softAt) {
+        size_ = static_cast<size_t>(out - data_);
+        return static_cast<size_t>(p - stored.data());
+      }
+    }
+    size_ = static_cast<size_t>(out - data_);
+  }
+  return stored.size();
+}
+
+void TJwwMemLines::ExpandNumbers() {
+  if (!kept_) return;
+  TJwwMemLines text;
+  text.reserve(ends_.size(), size_ + size_ / 4);
+  size_t begin = 0;
+  for (size_t k = 0; k < ends_.size(); ++k) {
+    const size_t end = static_cast<size_t>(EndOf(k));
+    text.PutExpanded(std::string_view(data_ + begin, end - 2 - begin), std::string_view::npos);
+    text.EndLine();
+    begin = end;
+  }
+  text.PutExpanded(std::string_view(data_ + begin, size_ - begin), std::string_view::npos);
+  SwapLines(text);
+}
+
+void TJwwMemLines::SwapLines(TJwwMemLines& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(cap_, other.cap_);
+  std::swap(kept_, other.kept_);
+  ends_.swap(other.ends_);
+  wraps_.swap(other.wraps_);
 }
 
 void TJwwMemLines::PutInt(Integer v) {
@@ -148,9 +210,10 @@ TJwwLinePieces::TJwwLinePieces(LineEncoding encoding)
       bom_(utf8_),
       keepsAscii_(!utf8_ && platform::AnsiCodePageKeepsAscii()) {}
 
-void TJwwLinePieces::Take(std::string_view stored) {
+void TJwwLinePieces::Take(std::string_view stored, bool keptNumbers) {
   all_ = stored;
   pos_ = 0;
+  keptNumbers_ = keptNumbers;
 }
 
 bool TJwwLinePieces::Next(std::string_view& piece) {
@@ -160,15 +223,21 @@ bool TJwwLinePieces::Next(std::string_view& piece) {
     return true;
   }
   if (pos_ >= all_.size()) return false;
-  size_t end = pos_ + kWritePieceBytes;
-  if (end >= all_.size()) {
-    end = all_.size();
+  if (keptNumbers_) {
+    expanded_.clear();
+    pos_ += expanded_.PutExpanded(all_.substr(pos_), kWritePieceBytes);
+    piece = std::string_view(expanded_.data_, expanded_.size_);
   } else {
-    end = all_.find('\n', end);  // every line ends with one
-    end = end == std::string_view::npos ? all_.size() : end + 1;
+    size_t end = pos_ + kWritePieceBytes;
+    if (end >= all_.size()) {
+      end = all_.size();
+    } else {
+      end = all_.find('\n', end);  // every line ends with one
+      end = end == std::string_view::npos ? all_.size() : end + 1;
+    }
+    piece = all_.substr(pos_, end - pos_);
+    pos_ = end;
   }
-  piece = all_.substr(pos_, end - pos_);
-  pos_ = end;
   // A lone surrogate is stored as the bytes ED A0..BF; the UTF-8 file has
   // U+FFFD in its place.
   if (utf8_ && !std::memchr(piece.data(), '\xED', piece.size())) return true;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -72,9 +73,27 @@ class TJwwMemLines {
     if (size_ == cap_) Grow(1);
     data_[size_++] = c;
   }
-  void PutFloat(Double x);
+  void PutFloat(Double x) {
+    if (defer_) {
+      PutKeptNumber(x);
+    } else {
+      PutNumberText(x);
+    }
+  }
   void PutInt(Integer v);
   void EndLine();
+
+  // While numbers are kept, PutFloat stores the number's value in place of
+  // its text, which TJwwLinePieces writes when it converts the lines (on the
+  // thread that writes the file, while this one makes the next lines). Only
+  // TJwwLinePieces reads such lines: anything else calls ExpandNumbers first.
+  void KeepNumbers(bool on) { defer_ = on; }
+  // Whether a line written since the last clear holds a kept number.
+  bool HoldsKeptNumbers() const { return kept_; }
+  // Writes the text of every kept number in place.
+  void ExpandNumbers();
+  // Exchanges the lines (not the KeepNumbers setting) with `other`.
+  void SwapLines(TJwwMemLines& other) noexcept;
 
   // Hands lines 0 .. lines-1 (at most those written) to `sink` as the pieces
   // of a file in `encoding`; returns what the sink returns. The pieces are
@@ -94,8 +113,29 @@ class TJwwMemLines {
     size_ += n;
   }
   void Grow(size_t more);
+  // A kept number is stored as this byte, which UTF-8 never holds, and the
+  // eight bytes of its value. Those may be any bytes, a line feed too, so
+  // stored text that may hold kept numbers is read from a line's start on.
+  static constexpr char kNumberMark = '\xFF';
+  static constexpr size_t kKeptNumberBytes = 1 + sizeof(Double);
+  void PutKeptNumber(Double x) {
+    if (cap_ - size_ < kKeptNumberBytes) Grow(kKeptNumberBytes);
+    data_[size_] = kNumberMark;
+    std::memcpy(data_ + size_ + 1, &x, sizeof x);
+    size_ += kKeptNumberBytes;
+    kept_ = true;
+  }
+  void PutNumberText(Double x);
+  // Appends stored bytes, each kept number as its text, up to the first line
+  // feed at or past `soft` bytes (all of them when there is none); the number
+  // of bytes taken.
+  size_t PutExpanded(std::string_view stored, size_t soft);
+  friend class TJwwLinePieces;
+
   char* data_ = nullptr;
   size_t size_ = 0, cap_ = 0;
+  bool defer_ = false;  // PutFloat keeps numbers
+  bool kept_ = false;   // a kept number is among the bytes
   std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
   std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB
 };
@@ -108,8 +148,9 @@ class TJwwMemLines {
 class TJwwLinePieces {
  public:
   explicit TJwwLinePieces(LineEncoding encoding);
-  // Takes the next part, which must stay as it is until Next returns false.
-  void Take(std::string_view stored);
+  // Takes the next part, which must stay as it is until Next returns false;
+  // `keptNumbers` when it may hold kept numbers (TJwwMemLines::KeepNumbers).
+  void Take(std::string_view stored, bool keptNumbers = false);
   // Sets the next piece (valid until the next call); false once the part
   // taken is used up.
   bool Next(std::string_view& piece);
@@ -122,6 +163,8 @@ class TJwwLinePieces {
   bool bom_;
   const bool keepsAscii_;
   size_t pos_ = 0;
+  bool keptNumbers_ = false;
+  TJwwMemLines expanded_;  // a piece with its kept numbers written out
   String units_;
   std::string converted_;
   std::vector<std::pair<size_t, size_t>> runs_;  // stretches of non-ASCII lines

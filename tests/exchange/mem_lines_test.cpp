@@ -2,6 +2,8 @@
 // exchange file gets the same bytes as converting all lines in one piece.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +59,61 @@ TEST(OutputBuffer, KeepsEveryLineExactly) {
   EXPECT_EQ(g.t_Mem[lines.size()].str(), FloatToText(-0.1) + u" " + FloatToText(1e20) + u" " +
                                              FloatToText(123456789.125) + u" " +
                                              FloatToText(1.0 / 3));
+}
+
+// Numbers kept as their values (while the lines are written in parts) come
+// out as their texts: in the pieces of a file, which are cut where a line
+// ends past a megabyte, though the bytes of a value may look like a line end,
+// and expanded in place for any other reader.
+TEST(OutputBuffer, KeptNumbersComeOutAsTheirTexts) {
+  const Double odd[] = {std::bit_cast<Double>(std::uint64_t{0x0A0A0A0A0A0A0A0A}),
+                        std::bit_cast<Double>(std::uint64_t{0x400A0DFF0AED0A0D}),
+                        std::bit_cast<Double>(std::uint64_t{0xC0EDA0800A0AFF0A}),
+                        -0.0, 1e20, 1.0 / 3, 123456789.125};
+  auto fill = [&](TJwwMemLines& m) {
+    // A line of numbers alone, longer than a piece, across the first cut.
+    for (int k = 0; k < 200000; ++k) {
+      m.PutFloat(odd[0]);
+      m.PutChar(' ');
+    }
+    m.EndLine();
+    for (int k = 0; k < 60000; ++k) {
+      m.PutAscii("ch ");
+      m.PutFloat(odd[k % 7]);
+      m.Put(k % 3 == 0 ? u" \u8868\u3000" : k % 3 == 1 ? u" \xD800 " : u" ");
+      m.PutFloat(k / 7.0);
+      m.EndLine();
+    }
+    m.PutFloat(odd[2]);  // an open line, not written
+  };
+  TJwwMemLines text, kept;
+  kept.KeepNumbers(true);
+  fill(text);
+  fill(kept);
+  ASSERT_TRUE(kept.HoldsKeptNumbers());
+  for (const LineEncoding encoding : {LineEncoding::Utf8Bom, LineEncoding::Ansi}) {
+    std::string want, got;
+    ASSERT_TRUE(text.WriteTo(encoding, text.size(), [&](const PieceSource& next) {
+      for (std::string_view piece; next(piece);) want.append(piece);
+      return true;
+    }));
+    TJwwLinePieces pieces(encoding);
+    pieces.Take(kept.Stored(kept.size()), true);
+    size_t count = 0;
+    for (std::string_view piece; pieces.Next(piece); ++count) got.append(piece);
+    EXPECT_GE(count, 3u);
+    EXPECT_TRUE(got == want) << (encoding == LineEncoding::Ansi ? "ANSI" : "UTF-8");
+  }
+  kept.ExpandNumbers();
+  EXPECT_FALSE(kept.HoldsKeptNumbers());
+  ASSERT_EQ(kept.size(), text.size());
+  EXPECT_TRUE(kept.Stored(kept.size()) == text.Stored(text.size()));
+  EXPECT_EQ(kept[kept.size() - 1], text[text.size() - 1]);
+  // The open line is expanded too, and goes on as text.
+  kept.KeepNumbers(false);
+  kept.EndLine();
+  text.EndLine();
+  EXPECT_EQ(kept[kept.size() - 1], text[text.size() - 1]);
 }
 
 class OutputBufferFile : public ScratchDirTest {

@@ -1,9 +1,14 @@
-// The entity list written while it is made, part by part: the same bytes as
-// the whole list gathered first and saved in one go, in both encodings, with
-// curves gathered, with nothing to send, and when the Esc key stops it.
+// The entity list written while it is made, part by part (one part written on
+// a thread of its own while the next is made, numbers written out by the
+// writer): the same bytes as the whole list gathered first and saved in one
+// go, in both encodings, with curves gathered, with parts that the writer
+// cuts into pieces, with nothing to send, when the Esc key stops it and when
+// the write fails.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +43,21 @@ class SaveInParts : public ScratchDirTest {
     EXPECT_TRUE(g.SaveEntAll(p.u16string(), curves, a, nullptr, part));
     return Get(p);
   }
+  // The same with the write failing after `failAfter` bytes: false, the error
+  // and no file.
+  platform::FileError FailingInParts(TJGdata& g, bool curves, const std::array<Integer, 8>& a,
+                                     size_t part, std::int64_t failAfter) {
+    const fs::path p = dir_ / "parts.txt";
+    Put(p, "old");
+    platform::FileError error;
+    platform::testing::FailWritesAfter(failAfter);
+    EXPECT_FALSE(g.SaveEntAll(p.u16string(), curves, a, &error, part));
+    platform::testing::FailWritesAfter(-1);
+    EXPECT_FALSE(fs::exists(p));
+    EXPECT_EQ(g.t_MemN, 0);
+    EXPECT_EQ(g.t_Mem.size(), 0u);
+    return error;
+  }
   // No temporary file of a write stays behind.
   bool NoTemporaries() const {
     for (const auto& e : fs::directory_iterator(dir_))
@@ -47,11 +67,18 @@ class SaveInParts : public ScratchDirTest {
 };
 
 // Two equal drawings with every kind of entity, texts outside ASCII and one
-// with a lone surrogate, and curves when asked.
-void Drawing(TJGdata& g, std::uint32_t seed, bool utf8, int maxCurve) {
-  RandomEntities(seed).Fill(g, 600, maxCurve);
+// with a lone surrogate, numbers whose eight bytes hold line ends and bytes
+// outside ASCII (the writer finds each number's text in the bytes of its
+// value), and curves when asked.
+void Drawing(TJGdata& g, std::uint32_t seed, bool utf8, int maxCurve, int entities = 600) {
+  RandomEntities(seed).Fill(g, entities, maxCurve);
   g.MojiCode = utf8;
   g.A_Text(1, 0, 0, 10, 0, u"lone \xD800 half");
+  auto bits = [](std::uint64_t b) { return std::bit_cast<Double>(b); };
+  for (int k = 0; k < entities / 50; ++k) {
+    g.A_Line(bits(0x0A0A0A0A0A0A0A0Au), bits(0x400A0DFF0AED0A0Du), k, bits(0xC00AFFFFFFFFFF0Au));
+    g.A_Text(0, bits(0x3FF00000000A0A0Au), k, 10, 0, u"\u8868 \u30C6");
+  }
 }
 
 TEST_F(SaveInParts, SameBytesAsTheWholeListSavedAtOnce) {
@@ -59,28 +86,57 @@ TEST_F(SaveInParts, SameBytesAsTheWholeListSavedAtOnce) {
     bool curves, utf8;
     size_t part;  // 1: every step its own part
     bool overrides;
+    int entities = 600;  // more: parts bigger than a written piece
   };
   const Row rows[] = {
       {false, false, 1, false},   {false, true, 1, false},    {false, false, 700, false},
       {false, true, 4096, true},  {true, false, 1, false},    {true, true, 1, false},
       {true, false, 700, true},   {true, true, 4096, false},  {false, true, 1 << 20, false},
       {true, false, 1 << 20, false},
+      {false, false, 3 << 19, false, 60000}, {true, true, 3 << 19, false, 60000},
   };
   for (const Row& r : rows) {
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    const std::uint32_t seeds = r.entities > 600 ? 1 : 4;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
       SCOPED_TRACE(std::string(r.curves ? "rewritep" : "rewrite") + (r.utf8 ? " UTF-8" : " ANSI") +
                    " parts of " + std::to_string(r.part) + " seed " + std::to_string(seed));
       std::array<Integer, 8> a = TJGdata::kNoOverrides;
       if (r.overrides) a = {3, -1, 10, 2, 4, 5, 1, 255};
+      const int maxCurve = r.curves ? 12 : 0;
       TJGdata whole, parts;
-      Drawing(whole, seed, r.utf8, r.curves ? 12 : 0);
-      Drawing(parts, seed, r.utf8, r.curves ? 12 : 0);
+      Drawing(whole, seed, r.utf8, maxCurve, r.entities);
+      Drawing(parts, seed, r.utf8, maxCurve, r.entities);
       const std::string expected = InOneGo(whole, r.curves, a);
-      if (r.part < TJGdata::kSavePartBytes) {
-        ASSERT_GT(expected.size(), 8 * r.part) << "the drawing crosses several parts";
+      if (r.part < TJGdata::kSavePartBytes || r.entities > 600) {
+        ASSERT_GT(expected.size(), 2 * r.part) << "the drawing crosses several parts";
       }
       ASSERT_EQ(InParts(parts, r.curves, a, r.part), expected);
       EXPECT_TRUE(NoTemporaries());
+      if (seed > 1) continue;
+
+      // The write failing at its start, in the middle and at its last byte:
+      // reported as a whole write fails, and no file stays.
+      for (const size_t at : {size_t{0}, expected.size() / 2, expected.size() - 1}) {
+        SCOPED_TRACE("failing after " + std::to_string(at) + " bytes");
+        const auto failAfter = static_cast<std::int64_t>(at);
+        TJGdata again;
+        Drawing(again, seed, r.utf8, maxCurve, r.entities);
+        const platform::FileError error = FailingInParts(again, r.curves, a, r.part, failAfter);
+        TJGdata one;
+        Drawing(one, seed, r.utf8, maxCurve, r.entities);
+        if (r.curves) {
+          one.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        } else {
+          one.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        }
+        platform::FileError wholeError;
+        platform::testing::FailWritesAfter(failAfter);
+        EXPECT_FALSE(one.SaveTempFile((dir_ / "whole.txt").u16string(), &wholeError));
+        platform::testing::FailWritesAfter(-1);
+        EXPECT_EQ(error.Text(), wholeError.Text());
+        EXPECT_TRUE(error);
+        EXPECT_TRUE(NoTemporaries());
+      }
     }
   }
 }
@@ -104,13 +160,14 @@ TEST_F(SaveInParts, EscStopsAsInOneGo) {
   EscOff off;
   for (bool curves : {false, true}) {
     for (int escFrom : {1, 2, 5, 9}) {
+      const bool utf8 = escFrom % 2 == 0;
       SCOPED_TRACE(std::string(curves ? "rewritep" : "rewrite") + " Esc from poll " +
                    std::to_string(escFrom));
       int calls = 0;
       platform::testing::SetEscState([&] { return ++calls >= escFrom; });
       TJGdata whole, parts;
-      Drawing(whole, 7, true, curves ? 12 : 0);
-      Drawing(parts, 7, true, curves ? 12 : 0);
+      Drawing(whole, 7, utf8, curves ? 12 : 0);
+      Drawing(parts, 7, utf8, curves ? 12 : 0);
       calls = 0;
       const std::string expected = InOneGo(whole, curves, TJGdata::kNoOverrides);
       calls = 0;
