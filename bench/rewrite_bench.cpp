@@ -141,9 +141,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     double wallBest = 1e30, wallWorst = 0, cpuPassBest = 1e30, cpuPassWorst = 0;
+    double callerBest = 1e30, callerWorst = 0;
     for (int run = 0; run < runs; ++run) {
       g.S_Init();
-      rusage r0{}, r1{};
+      rusage r0{}, r1{}, t0u{}, t1u{};
+      getrusage(RUSAGE_THREAD, &t0u);
       getrusage(RUSAGE_SELF, &r0);
       const auto t0 = Clock::now();
       if (!g.SaveEntAll(out.u16string(), polylines)) {
@@ -152,15 +154,20 @@ int main(int argc, char** argv) {
       }
       const double wall = Seconds(t0);
       getrusage(RUSAGE_SELF, &r1);
+      getrusage(RUSAGE_THREAD, &t1u);
       const double cpu = bench::CpuSeconds(r1) - bench::CpuSeconds(r0);
+      const double caller = bench::CpuSeconds(t1u) - bench::CpuSeconds(t0u);
+      callerBest = std::min(callerBest, caller);
+      callerWorst = std::max(callerWorst, caller);
       wallBest = std::min(wallBest, wall);
       wallWorst = std::max(wallWorst, wall);
       cpuPassBest = std::min(cpuPassBest, cpu);
       cpuPassWorst = std::max(cpuPassWorst, cpu);
     }
     std::printf("output pass alone (in-process SaveEntAll, %d runs): wall best %.3f s, worst "
-                "%.3f s; processor best %.3f s, worst %.3f s\n",
-                runs, wallBest, wallWorst, cpuPassBest, cpuPassWorst);
+                "%.3f s; processor best %.3f s, worst %.3f s, of it on the calling thread "
+                "best %.3f s, worst %.3f s\n",
+                runs, wallBest, wallWorst, cpuPassBest, cpuPassWorst, callerBest, callerWorst);
   }
   if (keep.empty()) fs::remove_all(dir);
   return 0;

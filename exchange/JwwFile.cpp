@@ -787,9 +787,10 @@ class PartWriter {
   // Hands a part (the first `lines` lines of `mem`, which gets the writer's
   // emptied buffer in exchange) or an end to the writer, once it is done with
   // the part before. False when the write has ended meanwhile, so nothing
-  // more is wanted.
-  bool Post(Hand hand, TJwwMemLines* mem = nullptr, size_t lines = 0) {
+  // more is wanted. `waited` tells whether the writer was still busy.
+  bool Post(Hand hand, TJwwMemLines* mem = nullptr, size_t lines = 0, bool* waited = nullptr) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (waited) *waited = busy_ || posted_ != Hand::Nothing;
     changed_.wait(lock, [this] { return ended_ || (!busy_ && posted_ == Hand::Nothing); });
     if (ended_) return false;
     if (hand == Hand::Part) {
@@ -900,22 +901,22 @@ Boolean TJGdata::SaveTempFileInParts(const String& fn, const std::function<Outpu
   // one, or the output stopped, the lines go out as SaveTempFile writes them
   // (with the line that says there is nothing to send when there are none).
   // The lines written are dropped from t_Mem afterwards, whatever happened.
-  // Numbers are written out by the writer (TJwwMemLines::KeepNumbers), which
-  // shares the work between the two threads.
+  // Numbers are written out partly by the writer (TJwwMemLines::KeepNumbers),
+  // the share moving after each part towards the thread that waited.
   struct DropLines {
     TJGdata& g;
     ~DropLines() {
-      g.t_Mem.KeepNumbers(false);
+      g.t_Mem.KeepNumbers(0);
       g.t_Mem.clear();
       g.t_MemN = 0;
     }
   } drop{*this};
   auto alone = [&] {
-    t_Mem.KeepNumbers(false);
+    t_Mem.KeepNumbers(0);
     t_Mem.ExpandNumbers();
     return SaveTempFile(fn, error);
   };
-  t_Mem.KeepNumbers(true);
+  t_Mem.KeepNumbers(5);
   OutputPart made = part();
   if (made != OutputPart::More) return alone();
 
@@ -923,8 +924,11 @@ Boolean TJGdata::SaveTempFileInParts(const String& fn, const std::function<Outpu
   auto lines = [this] { return t_MemN > 0 ? static_cast<size_t>(t_MemN) : size_t{0}; };
   PartWriter writer(fn, MojiCode ? LineEncoding::Utf8Bom : LineEncoding::Ansi, error);
   auto handOver = [&] {
-    const bool taken = writer.Post(Hand::Part, &t_Mem, lines());
+    bool waited = false;
+    const bool taken = writer.Post(Hand::Part, &t_Mem, lines(), &waited);
     t_MemN = 0;
+    const unsigned keep = t_Mem.KeptNumbers();
+    t_Mem.KeepNumbers(waited ? (keep > 0 ? keep - 1 : 0) : keep + 1);
     return taken;
   };
   // Makes the next part and hands it over, or hands over the end after the

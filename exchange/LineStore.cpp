@@ -1,6 +1,7 @@
 #include "exchange/LineStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -100,22 +101,43 @@ void TJwwMemLines::PutNumberText(Double x) {
 }
 
 size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft) {
-  // Byte by byte: the stretches between numbers are a few bytes long. Room
-  // is made a block at a time: a number's text is at most kNumberChars long,
-  // less than four times its stored bytes, and the last number begun in a
-  // block may end past it.
+  // Eight bytes at a time up to the next number (or, past `soft`, the next
+  // line feed), each eight copied whole. Room is made a block at a time: a
+  // number's text is at most kNumberChars long, less than four times its
+  // stored bytes, the last number begun in a block may end past it, and a
+  // copy of eight may go seven bytes past what is taken.
   constexpr size_t kBlock = 1 << 16;
   static_assert(static_cast<size_t>(kNumberChars) <= 4 * kKeptNumberBytes);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  // The high bit of the first zero byte of x is exact; bits above it may not be.
+  auto zeros = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
   const char* p = stored.data();
   const char* const end = p + stored.size();
   const char* const softAt = stored.size() > soft ? p + soft : end;
   while (p < end) {
     const char* const blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
     const size_t room =
-        4 * static_cast<size_t>(blockEnd - p) + static_cast<size_t>(kNumberChars);
+        4 * static_cast<size_t>(blockEnd - p) + static_cast<size_t>(kNumberChars) + 8;
     if (cap_ - size_ < room) Grow(room);
     char* out = data_ + size_;
     while (p < blockEnd) {
+      if constexpr (std::endian::native == std::endian::little) {
+        if (blockEnd - p >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, p, 8);
+          std::memcpy(out, &w, 8);
+          std::uint64_t stop = zeros(~w);
+          if (p + 8 > softAt) stop |= zeros(w ^ (kOnes * '\n'));
+          if (stop == 0) {
+            p += 8;
+            out += 8;
+            continue;
+          }
+          const auto k = static_cast<size_t>(std::countr_zero(stop) / 8);
+          p += k;
+          out += k;
+        }
+      }
       const char c = *p;
       if (c == kNumberMark) {
         Double x;

@@ -74,7 +74,7 @@ class TJwwMemLines {
     data_[size_++] = c;
   }
   void PutFloat(Double x) {
-    if (defer_) {
+    if (keep_ != 0 && (++turn_ & 7u) < keep_) {
       PutKeptNumber(x);
     } else {
       PutNumberText(x);
@@ -83,11 +83,14 @@ class TJwwMemLines {
   void PutInt(Integer v);
   void EndLine();
 
-  // While numbers are kept, PutFloat stores the number's value in place of
-  // its text, which TJwwLinePieces writes when it converts the lines (on the
-  // thread that writes the file, while this one makes the next lines). Only
+  // While numbers are kept, PutFloat stores `eighths` of every eight numbers
+  // as their values in place of their texts, which TJwwLinePieces writes when
+  // it converts the lines (on the thread that writes the file, while this one
+  // makes the next lines; the share divides the work between the two). Only
   // TJwwLinePieces reads such lines: anything else calls ExpandNumbers first.
-  void KeepNumbers(bool on) { defer_ = on; }
+  // 0 keeps none.
+  void KeepNumbers(unsigned eighths) { keep_ = eighths < 8 ? eighths : 8; }
+  unsigned KeptNumbers() const { return keep_; }
   // Whether a line written since the last clear holds a kept number.
   bool HoldsKeptNumbers() const { return kept_; }
   // Writes the text of every kept number in place.
@@ -134,7 +137,8 @@ class TJwwMemLines {
 
   char* data_ = nullptr;
   size_t size_ = 0, cap_ = 0;
-  bool defer_ = false;  // PutFloat keeps numbers
+  unsigned keep_ = 0;   // of every eight numbers, PutFloat keeps this many
+  unsigned turn_ = 0;   // which of the eight the next number is
   bool kept_ = false;   // a kept number is among the bytes
   std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
   std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB

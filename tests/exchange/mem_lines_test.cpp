@@ -86,34 +86,38 @@ TEST(OutputBuffer, KeptNumbersComeOutAsTheirTexts) {
     }
     m.PutFloat(odd[2]);  // an open line, not written
   };
-  TJwwMemLines text, kept;
-  kept.KeepNumbers(true);
+  TJwwMemLines text;
   fill(text);
-  fill(kept);
-  ASSERT_TRUE(kept.HoldsKeptNumbers());
-  for (const LineEncoding encoding : {LineEncoding::Utf8Bom, LineEncoding::Ansi}) {
-    std::string want, got;
-    ASSERT_TRUE(text.WriteTo(encoding, text.size(), [&](const PieceSource& next) {
-      for (std::string_view piece; next(piece);) want.append(piece);
-      return true;
-    }));
-    TJwwLinePieces pieces(encoding);
-    pieces.Take(kept.Stored(kept.size()), true);
-    size_t count = 0;
-    for (std::string_view piece; pieces.Next(piece); ++count) got.append(piece);
-    EXPECT_GE(count, 3u);
-    EXPECT_TRUE(got == want) << (encoding == LineEncoding::Ansi ? "ANSI" : "UTF-8");
+  // All numbers kept, or three of every eight.
+  for (const unsigned share : {8u, 3u}) {
+    SCOPED_TRACE(share);
+    TJwwMemLines kept;
+    kept.KeepNumbers(share);
+    fill(kept);
+    ASSERT_TRUE(kept.HoldsKeptNumbers());
+    for (const LineEncoding encoding : {LineEncoding::Utf8Bom, LineEncoding::Ansi}) {
+      std::string want, got;
+      ASSERT_TRUE(text.WriteTo(encoding, text.size(), [&](const PieceSource& next) {
+        for (std::string_view piece; next(piece);) want.append(piece);
+        return true;
+      }));
+      TJwwLinePieces pieces(encoding);
+      pieces.Take(kept.Stored(kept.size()), true);
+      size_t count = 0;
+      for (std::string_view piece; pieces.Next(piece); ++count) got.append(piece);
+      EXPECT_GE(count, 3u);
+      EXPECT_TRUE(got == want) << (encoding == LineEncoding::Ansi ? "ANSI" : "UTF-8");
+    }
+    kept.ExpandNumbers();
+    EXPECT_FALSE(kept.HoldsKeptNumbers());
+    ASSERT_EQ(kept.size(), text.size());
+    EXPECT_TRUE(kept.Stored(kept.size()) == text.Stored(text.size()));
+    // The open line is expanded too, and goes on as text.
+    kept.KeepNumbers(0);
+    kept.PutFloat(0.5);
+    kept.EndLine();
+    EXPECT_EQ(kept[kept.size() - 1].str(), FloatToText(odd[2]) + FloatToText(0.5));
   }
-  kept.ExpandNumbers();
-  EXPECT_FALSE(kept.HoldsKeptNumbers());
-  ASSERT_EQ(kept.size(), text.size());
-  EXPECT_TRUE(kept.Stored(kept.size()) == text.Stored(text.size()));
-  EXPECT_EQ(kept[kept.size() - 1], text[text.size() - 1]);
-  // The open line is expanded too, and goes on as text.
-  kept.KeepNumbers(false);
-  kept.EndLine();
-  text.EndLine();
-  EXPECT_EQ(kept[kept.size() - 1], text[text.size() - 1]);
 }
 
 class OutputBufferFile : public ScratchDirTest {
