@@ -161,8 +161,9 @@ bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
     high |= static_cast<unsigned>(_mm_movemask_epi8(v));
-    crs += static_cast<unsigned>(
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))));
+    // Most blocks hold no CR: the count is only taken where there is one.
+    if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
+      crs += static_cast<unsigned>(std::popcount(m));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
   }
@@ -367,24 +368,30 @@ class DirectSink {
 // Lines that the reading thread has split, with the numbers they will be read
 // for already converted, and what comes before them.
 struct LineBatch {
+  // Small, since all of it goes from one processor's cache to the other's.
+  // A batch holds less than kUnits units and one line with its joined field,
+  // which no file can make longer than twice its size limit.
   struct Span {
-    size_t at, size;  // of a field in `text`
+    std::uint32_t at, size;  // of a field in `text`
   };
   struct Line {
-    size_t field;   // its first field in `fields`
-    Integer n;      // how many fields it has
-    Integer first, last;  // the fields converted to numbers
-    size_t number;  // the first of them in `numbers`
+    std::uint32_t field;       // its first field in `fields`
+    std::uint16_t n;           // how many fields it has
+    std::uint8_t first, last;  // the fields converted to numbers
+    std::uint32_t number;      // the first of them in `numbers`
   };
   // The batch is handed on when it holds this many lines, units or fields.
   static constexpr size_t kUnits = size_t{1} << 16;
   static constexpr size_t kFields = size_t{1} << 14;
+  static_assert(2 * kExchangeMaxFileBytes + kUnits < std::uint64_t{1} << 32);
+  static_assert(TJwwFields::kMax < 1 << 16);
 
   bool startOver = false;  // the object starts over: a read attempt failed after pieces
   bool begin = false;      // a byte-coded text begins: its room is reserved
   bool utf8 = false;       // and it is UTF-8
   bool reserve = false;    // a UTF-16 text begins, needing `room`
   bool end = false;        // the reading is over: nothing comes after this batch
+  bool convert = false;    // numbers are converted ahead in this batch
   TJGdata::Room room;
   String text;  // the lines' characters, and the fields that double quotes joined
   std::vector<Span> fields;
@@ -393,7 +400,7 @@ struct LineBatch {
 
   bool Empty() const { return lines.empty() && !startOver && !begin && !reserve; }
   void Clear() {
-    startOver = begin = utf8 = reserve = end = false;
+    startOver = begin = utf8 = reserve = end = convert = false;
     // A huge line gives its room back.
     if (text.capacity() > 4 * kUnits) String().swap(text);
     text.clear();
@@ -414,14 +421,20 @@ class BatchQueue {
     for (LineBatch& b : batches_) empty_[empties_++] = &b;
   }
 
-  // An empty batch to fill; null once the applying side stopped.
+  // An empty batch to fill; null once the applying side stopped. Its
+  // numbers are converted ahead only while filled batches wait: when the
+  // applying side has caught up, filling is what holds it up, and it
+  // converts them itself. So the work divides itself between the threads
+  // as their speeds are (the numbers are the same either way).
   LineBatch* Empty() {
     std::unique_lock<std::mutex> lock(mutex_);
     emptied_.wait(lock, [this] { return stopped_ || empties_ > 0; });
     if (stopped_) return nullptr;
     LineBatch* b = empty_[--empties_];
+    const bool ahead = fulls_ > 0;
     lock.unlock();
     b->Clear();
+    b->convert = ahead;
     return b;
   }
   void Filled(LineBatch* b) {
@@ -478,7 +491,7 @@ constexpr size_t kBatchLines = 2048;
 class BatchSink {
  public:
   explicit BatchSink(BatchQueue& queue)
-      : queue_(queue), lines_(gBatchLines > 0 ? gBatchLines : kBatchLines) {}
+      : queue_(queue), lines_(gBatchLines > 0 ? gBatchLines : kBatchLines), test_(gBatchLines > 0) {}
   BatchSink(const BatchSink&) = delete;
   BatchSink& operator=(const BatchSink&) = delete;
 
@@ -512,7 +525,8 @@ class BatchSink {
       b->text.resize(at);
       return;
     }
-    auto [first, last] = TJwwLineReader::NumberFields(f, n);
+    auto [first, last] = b->convert ? TJwwLineReader::NumberFields(f, n)
+                                    : std::pair<Integer, Integer>(0, 0);
     if (last < first) last = first;
     const size_t number = b->numbers.size();
     for (Integer k = first; k < last; ++k) b->numbers.push_back(TJwwLineReader::NumberOf(f[k]));
@@ -520,12 +534,16 @@ class BatchSink {
     const char16_t* const base = b->text.data();
     const Integer inLine = split_.LastJoined() ? n - 1 : n;
     for (Integer k = 0; k < inLine; ++k)
-      b->fields.push_back({static_cast<size_t>(f[k].data() - base), f[k].size()});
+      b->fields.push_back({static_cast<std::uint32_t>(f[k].data() - base),
+                           static_cast<std::uint32_t>(f[k].size())});
     if (inLine < n) {
-      b->fields.push_back({b->text.size(), f[n - 1].size()});
+      b->fields.push_back({static_cast<std::uint32_t>(b->text.size()),
+                           static_cast<std::uint32_t>(f[n - 1].size())});
       b->text.append(f[n - 1]);
     }
-    b->lines.push_back({field, n, first, last, number});
+    b->lines.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint16_t>(n),
+                        static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last),
+                        static_cast<std::uint32_t>(number)});
     if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
         b->fields.size() >= LineBatch::kFields)
       Hand();
@@ -541,7 +559,10 @@ class BatchSink {
 
  private:
   LineBatch* Current() {
-    if (!cur_) cur_ = queue_.Empty();
+    if (!cur_) {
+      cur_ = queue_.Empty();
+      if (cur_ && test_) cur_->convert = true;
+    }
     return cur_;
   }
   // A batch that nothing is in yet, for what comes before the next lines.
@@ -556,6 +577,7 @@ class BatchSink {
 
   BatchQueue& queue_;
   const size_t lines_;
+  const bool test_;  // a test's batches: every number is converted ahead
   LineBatch* cur_ = nullptr;
   TJwwFields split_;
 };

@@ -94,7 +94,7 @@ class TJwwLineReader {
 // ---- test seam ----
 namespace jww_testing {
 // Reads every exchange file, however small, through the reading thread, in
-// batches of `lines` lines; 0 restores the usual batches and reads a file of
-// one piece on the calling thread.
+// batches of `lines` lines whose numbers are all converted ahead; 0 restores
+// the usual batches and reads a file of one piece on the calling thread.
 void ReadInBatchesOf(size_t lines);
 }  // namespace jww_testing
