@@ -193,9 +193,10 @@ bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
 // a line feed byte that a code page takes into a character joins the lines
 // as decoding the whole text would.
 //
-// The sink takes Line(line) for every line; Begin(utf8) before the lines of a
-// byte-coded text, and Reserve(room) before those of a UTF-16 text, whose
-// room is only known once it is decoded.
+// The sink takes Line(line) for every line, or gives Room(n) for a line of at
+// most n units that TakeLine(len) then takes or DropRoom() drops; Begin(utf8)
+// before the lines of a byte-coded text, and Reserve(room) before those of a
+// UTF-16 text, whose room is only known once it is decoded.
 template <class Sink>
 class ExchangeText {
   // Hands each line it is given to the sink.
@@ -290,18 +291,22 @@ class ExchangeText {
   void Line(std::string_view line) {
     const size_t n = line.size();
     if (asciiAsIs_ && text_.empty() && !decoder_.Pending()) {
-      if (wide_.size() < n) wide_.resize(n);
+      // Widened straight into the sink's room for a line.
       unsigned crs = 0;
-      if (WidenAscii(line, wide_.data(), crs)) {
+      if (WidenAscii(line, sink_.Room(n), crs)) {
         // The line without its CR LF or LF, unless a lone CR breaks it further.
         const size_t len = crs == 0 ? n - 1 : crs == 1 && n >= 2 && line[n - 2] == '\r' ? n - 2 : n;
         if (len < n) {
-          sink_.Line(std::u16string_view(wide_.data(), len));
+          sink_.TakeLine(len);
         } else {
+          sink_.DropRoom();
+          if (wide_.size() < n) wide_.resize(n);
+          WidenAscii(line, wide_.data(), crs);
           ForEachTextLine(std::u16string_view(wide_.data(), n), Parse{sink_});
         }
         return;
       }
+      sink_.DropRoom();
     }
     Decode(line);
     // The lines the decoded text finished; an unfinished one stays at its
@@ -337,7 +342,7 @@ class ExchangeText {
   platform::AnsiDecoder decoder_;  // kept across lines: a line feed byte may be part of a character
   std::string carry_;              // bytes of a line that the piece left unfinished
   String text_;                    // decoded, with an unfinished line at its start
-  String wide_;                    // an ASCII line, unit for unit
+  String wide_;                    // an ASCII line with a lone CR, unit for unit
   std::string whole_;              // a UTF-16 file
 };
 
@@ -347,21 +352,28 @@ class DirectSink {
   // `room` (of the same file's lines, counted before) is reserved in the
   // lists; it is only a hint, the file may have changed since.
   DirectSink(TJGdata& g, const TJGdata::Room& room, std::function<void()> startOver)
-      : g_(g), reader_(g), room_(room), startOver_(std::move(startOver)) {}
+      : g_(g), reader_(g), reserve_(room), startOver_(std::move(startOver)) {}
 
   bool Stopped() const { return false; }
   void StartOver() { startOver_(); }
   void Begin(bool utf8) {
     if (utf8) g_.MojiCode = true;
-    g_.ReserveFor(room_);
+    g_.ReserveFor(reserve_);
   }
   void Reserve(const TJGdata::Room& room) { g_.ReserveFor(room); }
   void Line(std::u16string_view line) { reader_.Parse(line); }
+  char16_t* Room(size_t n) {
+    if (room_.size() < n) room_.resize(n);
+    return room_.data();
+  }
+  void TakeLine(size_t len) { reader_.Parse(std::u16string_view(room_.data(), len)); }
+  void DropRoom() {}
 
  private:
   TJGdata& g_;
   TJwwLineReader reader_;
-  const TJGdata::Room room_;
+  String room_;  // for a line
+  const TJGdata::Room reserve_;
   std::function<void()> startOver_;
 };
 
@@ -371,9 +383,7 @@ struct LineBatch {
   // Small, since all of it goes from one processor's cache to the other's.
   // A batch holds less than kUnits units and one line with its joined field,
   // which no file can make longer than twice its size limit.
-  struct Span {
-    std::uint32_t at, size;  // of a field in `text`
-  };
+  using Span = TJwwFieldSpan;  // of a field in `text`
   struct Line {
     std::uint32_t field;       // its first field in `fields`
     std::uint16_t n;           // how many fields it has
@@ -412,10 +422,13 @@ struct LineBatch {
 
 // A few reused batches going round between the reading thread, which fills
 // them, and the thread that applies them, in order. Memory stays what the
-// batches hold, however big the file.
+// batches hold, however big the file. A thread that had to wait is woken
+// only once half the batches are there for it, so that on a busy machine
+// the threads take turns seldom rather than after every batch.
 class BatchQueue {
  public:
-  static constexpr size_t kCount = 4;
+  static constexpr size_t kCount = 8;
+  static constexpr size_t kWake = kCount / 2;
 
   BatchQueue() {
     for (LineBatch& b : batches_) empty_[empties_++] = &b;
@@ -423,43 +436,49 @@ class BatchQueue {
 
   // An empty batch to fill; null once the applying side stopped. Its
   // numbers are converted ahead only while filled batches wait: when the
-  // applying side has caught up, filling is what holds it up, and it
-  // converts them itself. So the work divides itself between the threads
+  // applying side waits, filling is what holds it up, and it converts them
+  // itself. So the work divides itself between the threads
   // as their speeds are (the numbers are the same either way).
   LineBatch* Empty() {
     std::unique_lock<std::mutex> lock(mutex_);
     emptied_.wait(lock, [this] { return stopped_ || empties_ > 0; });
     if (stopped_) return nullptr;
     LineBatch* b = empty_[--empties_];
-    const bool ahead = fulls_ > 0;
+    const bool ahead = fulls_ > 0 && !waiting_;
     lock.unlock();
     b->Clear();
     b->convert = ahead;
     return b;
   }
   void Filled(LineBatch* b) {
+    bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       full_[(head_ + fulls_) % kCount] = b;
       ++fulls_;
+      wake = fulls_ >= kWake || b->end;
     }
-    filled_.notify_one();
+    if (wake) filled_.notify_one();
   }
   // The next filled batch.
   LineBatch* Next() {
     std::unique_lock<std::mutex> lock(mutex_);
+    waiting_ = fulls_ == 0;
     filled_.wait(lock, [this] { return fulls_ > 0; });
+    waiting_ = false;
     LineBatch* b = full_[head_];
     head_ = (head_ + 1) % kCount;
     --fulls_;
     return b;
   }
   void Applied(LineBatch* b) {
+    bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       empty_[empties_++] = b;
+      wake = empties_ >= kWake;
     }
-    emptied_.notify_one();
+    if (wake) emptied_.notify_one();
   }
   // The applying side takes no more batches: the filling side ends.
   void Stop() {
@@ -479,12 +498,13 @@ class BatchQueue {
   std::array<LineBatch*, kCount> empty_{}, full_{};
   size_t empties_ = 0, head_ = 0, fulls_ = 0;
   bool stopped_ = false;
+  bool waiting_ = false;  // the applying side waits for a batch
   std::atomic<bool> stopping_{false};
 };
 
 // Lines in a batch before it is handed on (a test may make it small).
 size_t gBatchLines = 0;
-constexpr size_t kBatchLines = 2048;
+constexpr size_t kBatchLines = 1024;
 
 // The batches as the sink, on the reading thread: the lines are split and
 // their numbers converted here, so applying them is all the other thread does.
@@ -513,12 +533,45 @@ class BatchSink {
   }
 
   void Line(std::u16string_view line) {
-    using View = std::u16string_view;
     if (line.empty()) return;
     LineBatch* b = Current();
     if (!b) return;
     const size_t at = b->text.size();
     b->text.append(line);
+    Took(b, at);
+  }
+  char16_t* Room(size_t n) {
+    LineBatch* b = Current();
+    if (!b) {
+      if (spare_.size() < n) spare_.resize(n);
+      return spare_.data();
+    }
+    room_ = b->text.size();
+    b->text.resize(room_ + n);
+    return b->text.data() + room_;
+  }
+  void TakeLine(size_t len) {
+    if (!cur_) return;
+    cur_->text.resize(room_ + len);
+    if (len == 0) return;
+    Took(cur_, room_);
+  }
+  void DropRoom() {
+    if (cur_) cur_->text.resize(room_);
+  }
+
+  // Hands on what is left as the last batch; also after a failure.
+  void End() {
+    LineBatch* b = Current();
+    if (!b) return;
+    b->end = true;
+    Hand();
+  }
+
+ private:
+  // Splits the line that `b` holds from `at` on to its end.
+  void Took(LineBatch* b, size_t at) {
+    using View = std::u16string_view;
     const Integer n = split_.Split(View(b->text).substr(at));
     const View* f = split_.Fields();
     if (n == 1 && f[0].empty()) {
@@ -549,15 +602,6 @@ class BatchSink {
       Hand();
   }
 
-  // Hands on what is left as the last batch; also after a failure.
-  void End() {
-    LineBatch* b = Current();
-    if (!b) return;
-    b->end = true;
-    Hand();
-  }
-
- private:
   LineBatch* Current() {
     if (!cur_) {
       cur_ = queue_.Empty();
@@ -579,6 +623,8 @@ class BatchSink {
   const size_t lines_;
   const bool test_;  // a test's batches: every number is converted ahead
   LineBatch* cur_ = nullptr;
+  size_t room_ = 0;  // where the room for a line begins in the current batch
+  String spare_;     // room for a line once the applying side stopped
   TJwwFields split_;
 };
 
@@ -586,9 +632,7 @@ class BatchSink {
 // the object.
 void ApplyBatches(BatchQueue& queue, TJGdata& g, const TJGdata::Room& room,
                   const std::function<void()>& startOver) {
-  using View = std::u16string_view;
   TJwwLineReader reader(g);
-  std::array<View, TJwwFields::kMax> fields;
   for (;;) {
     LineBatch* b = queue.Next();
     if (b->startOver) startOver();
@@ -599,9 +643,8 @@ void ApplyBatches(BatchQueue& queue, TJGdata& g, const TJGdata::Room& room,
     if (b->reserve) g.ReserveFor(b->room);
     const char16_t* const text = b->text.data();
     for (const LineBatch::Line& l : b->lines) {
-      const LineBatch::Span* s = b->fields.data() + l.field;
-      for (Integer k = 0; k < l.n; ++k) fields[k] = View(text + s[k].at, s[k].size);
-      reader.Apply(fields.data(), l.n, {l.first, l.last, b->numbers.data() + l.number});
+      reader.Apply(text, b->fields.data() + l.field, l.n,
+                   {l.first, l.last, b->numbers.data() + l.number});
     }
     const bool end = b->end;
     queue.Applied(b);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -34,6 +35,11 @@ class TJwwFields {
   bool joined_ = false;
 };
 
+// Where a field of a line split before lies in the text that holds the line.
+struct TJwwFieldSpan {
+  std::uint32_t at, size;
+};
+
 // Numbers of a range of a line's fields, converted before the line is applied.
 struct TJwwLineNumbers {
   Integer first = 0, last = 0;  // the fields [first, last)
@@ -53,7 +59,18 @@ class TJwwLineReader {
   void Parse(View line);
   // Applies a line split before: its `n` fields (n >= 1, not one empty
   // field), with `numbers` holding what NumberOf gives for some of them.
-  void Apply(const View* fields, Integer n, TJwwLineNumbers numbers);
+  void Apply(const View* fields, Integer n, TJwwLineNumbers numbers) {
+    field_ = fields;
+    ApplyLine(n, numbers);
+  }
+  // The same with the fields as spans of `text`, made views only where read.
+  void Apply(const char16_t* text, const TJwwFieldSpan* spans, Integer n,
+             TJwwLineNumbers numbers) {
+    field_ = nullptr;
+    text_ = text;
+    span_ = spans;
+    ApplyLine(n, numbers);
+  }
 
   // The fields [first, last) that applying a line reads as numbers, decided
   // by the line alone (its first field and its number of fields).
@@ -62,7 +79,11 @@ class TJwwLineReader {
   static Double NumberOf(View field);
 
  private:
-  View Field(Integer k) const { return k >= 0 && k < n_ ? field_[k] : View(); }
+  View Field(Integer k) const {
+    if (k < 0 || k >= n_) return View();
+    return field_ ? field_[k] : View(text_ + span_[k].at, span_[k].size);
+  }
+  void ApplyLine(Integer n, TJwwLineNumbers numbers);
   Double Num(Integer k) const;
   Integer Int(Integer k) const;
 
@@ -84,8 +105,11 @@ class TJwwLineReader {
   void EndEntity();
 
   TJGdata& g;
-  // The line being applied: its fields and the numbers converted before.
+  // The line being applied: its fields (views, or spans of a text) and the
+  // numbers converted before.
   const View* field_ = nullptr;
+  const char16_t* text_ = nullptr;
+  const TJwwFieldSpan* span_ = nullptr;
   Integer n_ = 0;
   TJwwLineNumbers numbers_;
   TJwwFields split_;  // reused from line to line

@@ -199,8 +199,7 @@ void TJwwLineReader::Parse(View line) {
   Apply(split_.Fields(), a, TJwwLineNumbers());
 }
 
-void TJwwLineReader::Apply(const View* fields, Integer a, TJwwLineNumbers numbers) {
-  field_ = fields;
+void TJwwLineReader::ApplyLine(Integer a, TJwwLineNumbers numbers) {
   n_ = a;
   numbers_ = numbers;
   const View f0 = Field(0);
