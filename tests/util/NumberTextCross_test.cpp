@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,17 +23,8 @@
 
 namespace {
 
-std::uint64_t Bits(Double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-Double FromBits(std::uint64_t b) {
-  Double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
+std::uint64_t Bits(Double x) { return std::bit_cast<std::uint64_t>(x); }
+Double FromBits(std::uint64_t b) { return std::bit_cast<Double>(b); }
 
 int SampleCount(int normal) {
   if (const char* v = std::getenv("Q362_NUMBER_CROSS_COUNT")) {
