@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "exchange/JwwGaibu.h"
@@ -174,6 +175,29 @@ TEST_F(SaveInParts, EscStopsAsInOneGo) {
       EXPECT_EQ(InParts(parts, curves, TJGdata::kNoOverrides, 64), expected);
       EXPECT_TRUE(NoTemporaries());
     }
+  }
+}
+
+// Memory running out while a part is made, after parts went out: the write
+// is dropped, the file stays as it was and the exception goes on.
+TEST_F(SaveInParts, NoMemoryWhileMakingDropsTheWrite) {
+  for (const int failingPart : {2, 5}) {
+    SCOPED_TRACE(failingPart);
+    const fs::path p = dir_ / "parts.txt";
+    Put(p, "old");
+    TJGdata g;
+    g.MojiCode = true;
+    int made = 0;
+    auto part = [&] {
+      if (++made == failingPart) throw std::bad_alloc();
+      for (int k = 0; k < 50; ++k) g.S_Line(k, 0.5 * k, made, 1e-3 * k);
+      return TJGdata::OutputPart::More;
+    };
+    EXPECT_THROW(g.SaveTempFileInParts(p.u16string(), part), std::bad_alloc);
+    EXPECT_EQ(made, failingPart);
+    EXPECT_EQ(Get(p), "old");
+    EXPECT_TRUE(NoTemporaries());
+    EXPECT_EQ(g.t_Mem.size(), 0u);
   }
 }
 
