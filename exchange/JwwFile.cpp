@@ -44,6 +44,51 @@ const char16_t* FindLineFeed(const char16_t* p, const char16_t* end) {
   return p;
 }
 
+// The line feeds of a stretch of bytes, one after the other, found 64 bytes
+// at a time: cheaper than a search per line when lines are short.
+class LineFeeds {
+ public:
+  LineFeeds(const char* p, const char* end) : next_(p), end_(end) {}
+  // The next line feed; `end` once there is none.
+  const char* Next() {
+    while (mask_ == 0) {
+      if (next_ >= end_) return end_;
+      base_ = next_;
+      const size_t n = std::min<size_t>(64, static_cast<size_t>(end_ - next_));
+      mask_ = Mask(next_, n);
+      next_ += n;
+    }
+    const char* q = base_ + std::countr_zero(mask_);
+    mask_ &= mask_ - 1;
+    return q;
+  }
+
+ private:
+  // Bit i set where p[i] is a line feed, for the first n (at most 64) bytes.
+  static std::uint64_t Mask(const char* p, size_t n) {
+    std::uint64_t m = 0;
+#if defined(__SSE2__)
+    if (n == 64) {
+      const __m128i lf = _mm_set1_epi8('\n');
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        m |= static_cast<std::uint64_t>(
+                 static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+             << (16 * k);
+      }
+      return m;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i) m |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+    return m;
+  }
+
+  const char* next_;  // the first byte not yet looked at
+  const char* const end_;
+  const char* base_ = nullptr;  // where the bits of mask_ begin
+  std::uint64_t mask_ = 0;      // line feeds not handed out yet
+};
+
 // Upper bounds of what a file will add to the biggest lists, from the first
 // characters of its lines: four-number lines (lines), text codes (texts) and
 // every entity code (the order list). One line counts from its first
@@ -111,10 +156,12 @@ class LineStartScan {
       open_ = false;
       p = q + 1;
     }
+    // Blanks never hold a line feed: the next one ends the line.
+    LineFeeds feeds(p, end);
     while (p < end) {
       const char* s = p;
       while (s < end && IsBlank(*s)) ++s;
-      const char* q = FindLineFeed(s, end);
+      const char* q = feeds.Next();
       if (q == end) {
         open_ = true;
         blanks_ = s == end;
@@ -251,8 +298,9 @@ class ExchangeText {
       }
     }
     if (carry_.empty()) {
+      LineFeeds feeds(p, end);
       while (p < end) {
-        const char* lf = FindLineFeed(p, end);
+        const char* lf = feeds.Next();
         if (lf == end) {
           carry_.assign(p, end);
           FlushLongCarry();

@@ -180,6 +180,29 @@ TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
   }
 }
 
+// The first reading counts the lines that become records and reserves room
+// for exactly that many, in blocks: one line too few and the list would grow
+// to twice its room; lines of any length and start, blank ones, lone CRs and
+// a line that a read piece cuts count as the parse takes them.
+TEST_F(ExchangeFile, FirstReadingReservesTheRoomTheLinesTake) {
+  std::string text = "lg0\r\nly0\r\n";
+  const char* const ends[] = {"\r\n", "\n", "\r\n\r\n", "\n \t\n"};
+  for (int k = 0; k < 4001; ++k) {
+    text += std::string(static_cast<size_t>(k % 3), k % 2 ? ' ' : '\t');
+    const std::string x = std::to_string(k) + (k % 2 == 0 ? std::string(70, '0') : "");
+    text += x + " 0." + std::to_string(k % 97) + " " + x + ".5 -1" + ends[k % 4];
+    if (k % 4 == 0) text += "ci " + std::to_string(k) + " 0 " + std::to_string(k % 9 + 1) + "\n";
+  }
+  ASSERT_GT(text.size(), platform::kReadPieceBytes);
+  Put(path_, text);
+  TJGdata g;
+  ASSERT_TRUE(g.OpenTempFile(Path()));
+  ASSERT_EQ(g.EntLineN, 4001);
+  ASSERT_EQ(g.EntCircN, 1001);
+  EXPECT_EQ(g.EntLine.capacity(), 5000u);
+  EXPECT_EQ(g.EntNo.capacity(), 6000u);
+}
+
 // A big file is split into lines on a second thread and handed over in
 // batches. Whatever the batch size, and wherever batches and read pieces end
 // (inside a line, a joined field, a CR LF), the object is the one that
