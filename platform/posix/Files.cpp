@@ -64,9 +64,28 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Bytes of a file written between two starts of its write-out to disk.
+constexpr std::uint64_t kWriteOutBytes = std::uint64_t{8} << 20;
+
+// Starts writing the bytes from `from` to `to` out to disk and returns at
+// once, so that the fsync at the end has little left to wait for. Only a
+// hint: where the system cannot, the fsync does it all.
+void StartWriteOut(int fd, std::uint64_t from, std::uint64_t to) {
+#if defined(__linux__)
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)from, (void)to;
+#endif
+}
+
 // Writes the bytes, obeying the test seam that makes a write fail part-way.
-bool WriteContent(int fd, const std::function<bool(std::string_view&)>& next, FileError& err) {
+// A file that is synced afterwards (`writeOut`) goes out to disk while it is
+// being written.
+bool WriteContent(int fd, const std::function<bool(std::string_view&)>& next, FileError& err,
+                  bool writeOut = false) {
   std::int64_t limit = detail::WriteFailLimit();  // bytes still allowed; < 0: no limit
+  std::uint64_t written = 0, outFrom = 0;
   std::string_view bytes;
   while (next(bytes)) {
     if (limit >= 0 && static_cast<std::uint64_t>(limit) < bytes.size()) {
@@ -79,6 +98,11 @@ bool WriteContent(int fd, const std::function<bool(std::string_view&)>& next, Fi
       return false;
     }
     if (limit >= 0) limit -= static_cast<std::int64_t>(bytes.size());
+    written += bytes.size();
+    if (writeOut && written - outFrom >= kWriteOutBytes) {
+      StartWriteOut(fd, outFrom, written);
+      outFrom = written;
+    }
   }
   return true;
 }
@@ -296,7 +320,7 @@ bool WriteFileAtomic(const String& path,
   }
   bool ok;
   try {
-    ok = WriteContent(fd.get(), next, err);
+    ok = WriteContent(fd.get(), next, err, true);
   } catch (...) {
     ::unlink(temp.c_str());  // the pieces gave out (no memory, stopped): old file stays
     throw;
