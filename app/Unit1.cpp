@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/DatFile.h"
-#include "app/TableLayout.h"
+#include "table/TableLayout.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"

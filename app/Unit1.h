@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/TableImport.h"
+#include "table/TableImport.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/Components.h"
 #include "base/Types.h"

@@ -3,11 +3,13 @@
 set(q362_form_src ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.cpp ${CMAKE_CURRENT_SOURCE_DIR}/DatFile.cpp)
 
 add_library(q362_form_headless STATIC ${q362_form_src})
+q362_layer(q362_form_headless app)
 target_link_libraries(q362_form_headless PUBLIC q362_ui_headless q362_table)
 
 if(WIN32)
   enable_language(RC)
   add_library(q362_form_win32 STATIC ${q362_form_src})
+  q362_layer(q362_form_win32 app)
   target_link_libraries(q362_form_win32 PUBLIC q362_ui_win32 q362_table)
 
   # The program: one window, no console, entry point wWinMain.

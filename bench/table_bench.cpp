@@ -32,8 +32,8 @@
 #include <unistd.h>
 #endif
 
-#include "app/TableImport.h"
-#include "app/TableLayout.h"
+#include "table/TableImport.h"
+#include "table/TableLayout.h"
 #include "bench/TableFileGen.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/TableImport.h"
-#include "app/TableLayout.h"
+#include "table/TableImport.h"
+#include "table/TableLayout.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "exchange/JwwGaibu.h"

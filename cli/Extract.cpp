@@ -3,8 +3,8 @@
 #include <chrono>
 #include <optional>
 
-#include "app/TableExport.h"
-#include "app/TableFind.h"
+#include "table/TableExport.h"
+#include "table/TableFind.h"
 #include "cli/CliArgs.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/TableFind.h"
+#include "table/TableFind.h"
 #include "exchange/JwwGaibu.h"
 
 // Renders every listed entity in list order. Colours come from the host's

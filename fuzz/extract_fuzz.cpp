@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/TableExport.h"
-#include "app/TableFind.h"
+#include "table/TableExport.h"
+#include "table/TableFind.h"
 #include "base/Utf.h"
 #include "exchange/JwwGaibu.h"
 

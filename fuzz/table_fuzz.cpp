@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app/DatFile.h"
-#include "app/TableImport.h"
-#include "app/TableLayout.h"
+#include "table/TableImport.h"
+#include "table/TableLayout.h"
 #include "exchange/JwwGaibu.h"
 #include "util/TextDecode.h"
 

@@ -153,6 +153,11 @@ void ShowMessageBox(const String& caption, const String& text, bool failure);
 // which always uses the system's.
 bool AnsiCodePageIsSetting();
 
+// True when the user's interface language is Japanese: the user's default UI
+// language on Windows; LC_ALL, LC_MESSAGES or LANG (the first that is set)
+// elsewhere.
+bool UserLanguageIsJapanese();
+
 // Whether the Esc key is held down at this moment.
 bool EscKeyDown();
 

@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "platform/Seams.h"
@@ -76,5 +77,14 @@ std::optional<std::uint64_t> FileSize(const String& path) {
 }
 
 bool AnsiCodePageIsSetting() { return true; }
+
+bool UserLanguageIsJapanese() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).substr(0, 2) == "ja";
+  }
+  return false;
+}
 
 }  // namespace platform

@@ -120,4 +120,8 @@ std::optional<std::uint64_t> FileSize(const String& path) {
 
 bool AnsiCodePageIsSetting() { return false; }
 
+bool UserLanguageIsJapanese() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+}
+
 }  // namespace platform

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/DatFile.h"
-#include "app/TableLayout.h"
+#include "table/TableLayout.h"
 #include "app/Unit1.h"
 #include "platform/Platform.h"
 #include "ui/headless/Headless.h"

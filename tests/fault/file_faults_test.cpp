@@ -24,7 +24,7 @@
 #endif
 
 #include "app/DatFile.h"
-#include "app/TableLayout.h"
+#include "table/TableLayout.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 #include "util/TextDecode.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/TableImport.h"
+#include "table/TableImport.h"
 #include "exchange/JwwGaibu.h"
 #include "base/Types.h"
 

@@ -1,14 +1,14 @@
-// Table import: reading table text from a file or the clipboard, and turning
-// its lines into the grid of cells that the layout draws. One line of text is
-// one row of the table; cells are split by the comma-text rules.
+// The table model: the grid of cell texts that an import fills, the window
+// shows and the layout draws, with the merged ranges, line breaks and
+// alignment that a workbook can add.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Types.h"
-#include "platform/Platform.h"
 
 // Longest line kept from a table file or the clipboard; longer lines are cut.
 constexpr size_t kTableMaxLineLength = 4096;
@@ -19,6 +19,22 @@ constexpr Integer kTableMaxCellsPerLine = 200;
 // so a wrong file cannot exhaust the memory.
 constexpr size_t kTableMaxFileBytes = size_t{64} << 20;
 constexpr size_t kTableMaxTextLength = size_t{64} << 20;
+
+// How a cell's text stands in its cell, when the source says so (a
+// workbook); None keeps the layout's own rule (left, or right for numbers
+// when they are right-aligned, at the bottom margin).
+enum class HAlign : std::uint8_t { None, Left, Center, Right };
+enum class VAlign : std::uint8_t { None, Top, Center, Bottom };
+
+// A merged range: the cell at (Col, Row) covers Cols x Rows cells (both at
+// least 1); only that top-left cell's text is shown.
+struct CellSpan {
+  Integer Col = 0, Row = 0, Cols = 1, Rows = 1;
+  friend bool operator==(const CellSpan&, const CellSpan&) = default;
+};
+
+// The line break inside a cell's text (Alt+Enter in a spreadsheet).
+constexpr char16_t kCellLineBreak = u'\n';
 
 // The imported table: ColCount × RowCount cells, both at least 1. Cells are
 // stored row by row, only as many per row as the line had; every other cell
@@ -44,6 +60,20 @@ class TableGrid {
   // True for the single cell that OK refuses to draw.
   bool IsSingleCell() const { return ColCount == 1 && RowCount == 1; }
 
+  // --- what a workbook adds; a text import leaves all of it empty ---
+  // Merged ranges, none overlapping another, each inside the grid.
+  std::vector<CellSpan> Spans;
+  // The alignment the source gives cell (c, r); None, None where it gives none.
+  HAlign CellHAlign(Integer c, Integer r) const;
+  VAlign CellVAlign(Integer c, Integer r) const;
+  void SetAlign(Integer c, Integer r, HAlign h, VAlign v);
+  bool HasAlign() const { return !align_.empty(); }
+  // True when some cell's text holds a line break.
+  bool HasLineBreaks() const;
+  // True when the table carries merged ranges, line breaks or alignment, so
+  // that it cannot be drawn by the plain rule of one line per cell.
+  bool HasLayoutExtras() const { return !Spans.empty() || HasAlign() || HasLineBreaks(); }
+
   // --- building, used by the import ---
   // Sets up row `line` (rows before it that were not set up stay empty) and
   // stores its cells; the column count grows to the widest row.
@@ -65,57 +95,7 @@ class TableGrid {
   std::vector<std::uint32_t> rowEnd_;   // rowEnd_[r - rowBase_]: end of row r in cellEnd_
   Integer firstRow_ = 0;                // rows before it read as empty
   Integer rowBase_ = 0;                 // rows before it are no longer stored
+  // (row << 32 | column) -> HAlign | VAlign << 4, for the cells that have one.
+  std::unordered_map<std::uint64_t, std::uint8_t> align_;
 };
 
-// Rebuilds the grid from lines of text: blank lines (only spaces, full-width
-// spaces and control characters) add no row by themselves but keep their row
-// number, so a blank line before a later line becomes an empty row. Every cell
-// of an earlier import is gone.
-void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid);
-
-// Incremental form of MemoToGridLines for callers that stream lines.
-class TableGridBuilder {
- public:
-  explicit TableGridBuilder(TableGrid& grid);
-  // Builds the grid in the storage of `text` itself: the lines must be those
-  // of Text(), added in order; each row's cells are written over the text
-  // before the end of the line they come from (they are never longer), so
-  // the table never costs a second copy of its text.
-  TableGridBuilder(TableGrid& grid, String&& text);
-  ~TableGridBuilder();
-  TableGridBuilder(const TableGridBuilder&) = delete;
-  TableGridBuilder& operator=(const TableGridBuilder&) = delete;
-  // The text the lines come from, when building in place.
-  std::u16string_view Text() const { return grid_.text_; }
-  void AddLine(std::u16string_view line);
-
- private:
-  TableGrid& grid_;
-  Integer line_ = 0;
-  std::vector<String> buffer_;  // the cell buffer of one line
-};
-
-// Reads a table file: the whole file, decoded by its byte-order mark (ANSI
-// code page without one); a NUL ends the text; CR LF, CR and LF end lines; a
-// final break gives no empty line; lines are cut to 4096 code units.
-// *ok (when given) is false when the file cannot be read or is larger than
-// kTableMaxFileBytes; the result is then empty.
-std::vector<String> ReadTableFileLines(const String& path, bool* ok);
-
-// Splits clipboard text into lines by the same rules (NUL ends the text, any
-// of CR LF, CR, LF ends a line, no empty last line, 4096 code units a line).
-// Text longer than kTableMaxTextLength gives no lines.
-std::vector<String> SplitClipboardText(const String& text);
-
-enum class TableFileStatus { Ok, Unreadable, TooLarge };
-
-// Reads a table file straight into the grid without keeping its lines. When
-// the file cannot be read or is too large the grid is the single empty cell.
-// `error` (when given) says why a file could not be read.
-TableFileStatus LoadTableFile(const String& path, TableGrid& grid,
-                              platform::FileError* error = nullptr);
-// Fills the grid from clipboard-style text (the same rules as above); false,
-// with the single empty cell, when the text is too large.
-bool LoadTableText(const String& text, TableGrid& grid);
-// The same, building the grid in the storage of `text`.
-bool LoadTableText(String&& text, TableGrid& grid);

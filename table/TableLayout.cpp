@@ -1,9 +1,9 @@
-#include "app/TableLayout.h"
+#include "table/TableLayout.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "app/TableFinite.h"
+#include "table/TableFinite.h"
 #include "exchange/Format.h"
 #include "util/MyFunc.h"
 

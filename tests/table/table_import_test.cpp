@@ -10,7 +10,7 @@
 
 #include "tests/support/ScratchDir.h"
 #include "tests/support/Text.h"
-#include "app/TableImport.h"
+#include "table/TableImport.h"
 #include "util/TextDecode.h"
 
 namespace {

@@ -1,21 +1,9 @@
-#include "app/TableImport.h"
+#include "table/TableGrid.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <utility>
-
-#include "platform/Platform.h"
-#include "util/MyFunc.h"
-#include "util/TextDecode.h"
-
-namespace {
-
-std::u16string_view CutLine(std::u16string_view line) {
-  return line.size() > kTableMaxLineLength ? line.substr(0, kTableMaxLineLength) : line;
-}
-}  // namespace
 
 // ---- TableGrid ----
 
@@ -39,6 +27,8 @@ Integer TableGrid::StoredCells(Integer r) const {
 }
 
 void TableGrid::Clear() {
+  Spans.clear();
+  align_.clear();
   ColCount = 1;
   RowCount = 1;
   firstRow_ = 0;
@@ -115,106 +105,30 @@ void TableGrid::SetRowIn(Integer line, const String* cells, Integer count, size_
   if (k > ColCount) ColCount = k;
 }
 
-// ---- building ----
-
-TableGridBuilder::TableGridBuilder(TableGrid& grid)
-    : grid_(grid), buffer_(static_cast<size_t>(kTableMaxCellsPerLine)) {
-  grid_.Clear();
+HAlign TableGrid::CellHAlign(Integer c, Integer r) const {
+  if (align_.empty()) return HAlign::None;
+  auto it = align_.find(static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(c));
+  return it == align_.end() ? HAlign::None : static_cast<HAlign>(it->second & 0x0F);
 }
 
-TableGridBuilder::TableGridBuilder(TableGrid& grid, String&& text) : TableGridBuilder(grid) {
-  grid_.text_ = std::move(text);
-  grid_.inPlace_ = true;
+VAlign TableGrid::CellVAlign(Integer c, Integer r) const {
+  if (align_.empty()) return VAlign::None;
+  auto it = align_.find(static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(c));
+  return it == align_.end() ? VAlign::None : static_cast<VAlign>(it->second >> 4);
 }
 
-TableGridBuilder::~TableGridBuilder() {
-  if (!grid_.inPlace_) return;
-  // What follows the last cell is text already read.
-  grid_.text_.resize(grid_.cellEnd_.empty() ? 0 : grid_.cellEnd_.back());
-  grid_.inPlace_ = false;
-}
-
-void TableGridBuilder::AddLine(std::u16string_view line) {
-  const Integer i = line_++;
-  // A blank line adds no row by itself; its row number still counts when a
-  // later line follows.
-  if (!HasVisibleChars(line)) return;
-  const Integer k = SplitCommaText(line, buffer_.data(), kTableMaxCellsPerLine);
-  if (grid_.inPlace_) {
-    const size_t limit = static_cast<size_t>(line.data() + line.size() - grid_.text_.data());
-    grid_.SetRowIn(i, buffer_.data(), k, limit);
-  } else {
-    grid_.SetRow(i, buffer_.data(), k);
+void TableGrid::SetAlign(Integer c, Integer r, HAlign h, VAlign v) {
+  const auto key = static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(c);
+  if (h == HAlign::None && v == VAlign::None) {
+    align_.erase(key);
+    return;
   }
+  align_[key] = static_cast<std::uint8_t>(static_cast<unsigned>(h) | static_cast<unsigned>(v) << 4);
 }
 
-void MemoToGridLines(const std::vector<String>& lines, TableGrid& grid) {
-  TableGridBuilder builder(grid);
-  size_t units = 0;
-  for (const String& line : lines) units += std::min(line.size(), kTableMaxLineLength);
-  grid.Reserve(units);
-  for (const String& line : lines) builder.AddLine(line);
-}
-
-// ---- reading ----
-
-namespace {
-TableFileStatus ReadAndDecode(const String& path, String& text,
-                              platform::FileError* error = nullptr) {
-  // The limit holds while reading, so a device or a growing file that never
-  // ends is refused as soon as it passes the limit.
-  platform::FileError local;
-  platform::FileError& err = error ? *error : local;
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes, kTableMaxFileBytes, &err)) {
-    return err.kind == platform::FileError::Kind::TooLarge ? TableFileStatus::TooLarge
-                                                           : TableFileStatus::Unreadable;
-  }
-  text = DecodeByBom(bytes);
-  return TableFileStatus::Ok;
-}
-}  // namespace
-
-std::vector<String> ReadTableFileLines(const String& path, bool* ok) {
-  String text;
-  const bool read = ReadAndDecode(path, text) == TableFileStatus::Ok;
-  if (ok) *ok = read;
-  if (!read) return {};
-  return SplitTextLines(text, kTableMaxLineLength);
-}
-
-std::vector<String> SplitClipboardText(const String& text) {
-  if (text.size() > kTableMaxTextLength) return {};
-  return SplitTextLines(text, kTableMaxLineLength);
-}
-
-bool LoadTableText(const String& text, TableGrid& grid) {
-  TableGridBuilder builder(grid);
-  if (text.size() > kTableMaxTextLength) return false;
-  grid.Reserve(text.size());
-  ForEachTextLine(text, [&](std::u16string_view line) { builder.AddLine(CutLine(line)); });
-  return true;
-}
-
-bool LoadTableText(String&& text, TableGrid& grid) {
-  if (text.size() > kTableMaxTextLength) {
-    grid.Clear();
-    return false;
-  }
-  TableGridBuilder builder(grid, std::move(text));
-  ForEachTextLine(builder.Text(),
-                  [&](std::u16string_view line) { builder.AddLine(CutLine(line)); });
-  return true;
-}
-
-TableFileStatus LoadTableFile(const String& path, TableGrid& grid, platform::FileError* error) {
-  String text;
-  const TableFileStatus status = ReadAndDecode(path, text, error);
-  if (status != TableFileStatus::Ok) {
-    grid.Clear();
-    return status;
-  }
-  // The decoded text becomes the grid's storage: no second copy of it.
-  LoadTableText(std::move(text), grid);
-  return TableFileStatus::Ok;
+bool TableGrid::HasLineBreaks() const {
+  // The stored cells' text only: a grid built in place holds the table text
+  // (line ends and all) beyond its last cell until the build is done.
+  const size_t end = cellEnd_.empty() ? 0 : cellEnd_.back();
+  return std::u16string_view(text_).substr(0, end).find(kCellLineBreak) != std::u16string_view::npos;
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/TableFind.h"
+#include "table/TableFind.h"
 #include "base/Types.h"
 
 enum class TableTextFormat { Csv, Tsv };

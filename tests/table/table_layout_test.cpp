@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/TableImport.h"
-#include "app/TableLayout.h"
+#include "table/TableImport.h"
+#include "table/TableLayout.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"

@@ -1,4 +1,4 @@
-#include "app/TableExport.h"
+#include "table/TableExport.h"
 
 #include <algorithm>
 #include <string_view>

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "app/TableExport.h"
-#include "app/TableFind.h"
+#include "table/TableExport.h"
+#include "table/TableFind.h"
 #include "exchange/JwwGaibu.h"
 #include "util/TextDecode.h"
 

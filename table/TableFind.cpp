@@ -1,4 +1,4 @@
-#include "app/TableFind.h"
+#include "table/TableFind.h"
 
 #include <algorithm>
 #include <cmath>

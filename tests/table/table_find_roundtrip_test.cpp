@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TableFind.h"
-#include "app/TableImport.h"
-#include "app/TableLayout.h"
+#include "table/TableFind.h"
+#include "table/TableImport.h"
+#include "table/TableLayout.h"
 #include "exchange/JwwGaibu.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/Text.h"

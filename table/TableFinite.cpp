@@ -1,4 +1,4 @@
-#include "app/TableFinite.h"
+#include "table/TableFinite.h"
 
 #include <cmath>
 #include <initializer_list>
