@@ -101,7 +101,12 @@ String PaddedNumber(std::int64_t n, int width) {
 constexpr int kGeneralWidth = 11;
 
 std::string GeneralMagnitude(Decimal d) {
-  const int e = d.Point - 1;  // the power of ten of the first digit
+  int e = d.Point - 1;  // the power of ten of the first digit
+  if (e == -5) {  // 0.0000999999 rounds up to 0.0001, shown plainly
+    Decimal m = d;
+    RoundTo(m, 6 - d.Point);
+    if (m.Point - 1 == -4) d = m, e = -4;
+  }
   if (e >= -4 && e <= kGeneralWidth - 1) {
     Decimal fixed = d;
     RoundTo(fixed, e >= 0 ? std::max(0, kGeneralWidth - (e + 1) - 1) : kGeneralWidth - 2);
