@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Platform.h"
+#include "util/Messages.h"
 #include "util/TextDecode.h"
 
 namespace cli {
@@ -51,31 +52,37 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
       } else if (i + 1 < args.size()) {
         out.values[name] = args[++i];
       } else {
-        error = name + " needs a value";
+        error = msg::Utf8("cli.err.needs-value", {Utf8ToUtf16(name)});
         return std::nullopt;
       }
     } else if (Contains(known.flags, name)) {
       if (eq != std::string::npos) {
-        error = name + " takes no value";
+        error = msg::Utf8("cli.err.takes-no-value", {Utf8ToUtf16(name)});
         return std::nullopt;
       }
       out.flags.insert(name);
     } else {
-      error = "unknown option '" + a + "'";
+      error = msg::Utf8("cli.err.unknown-option", {Utf8ToUtf16(a)});
       return std::nullopt;
     }
   }
   return out;
 }
 
+void PrintOut(const std::string& text) { platform::WriteMessage(false, text); }
+
+void PrintErr(const std::string& text) { platform::WriteMessage(true, text); }
+
+std::string SeeHelp(const std::string& cmd, const std::string& message) {
+  return msg::Utf8("cli.err.see-help", {Utf8ToUtf16(message), Utf8ToUtf16(cmd)});
+}
+
 int UsageError(const std::string& cmd, const std::string& message) {
-  std::fprintf(stderr, "q362cli %s: %s (see q362cli %s --help)\n", cmd.c_str(),
-               message.c_str(), cmd.c_str());
-  return 2;
+  return Fail(cmd, SeeHelp(cmd, message), 2);
 }
 
 int Fail(const std::string& cmd, const std::string& message, int code) {
-  std::fprintf(stderr, "q362cli %s: %s\n", cmd.c_str(), message.c_str());
+  PrintErr("q362cli " + cmd + ": " + message + "\n");
   return code;
 }
 
@@ -90,19 +97,24 @@ std::optional<String> OutputPathFromArg(const std::string& arg) {
   return PathFromArg(arg);
 }
 
-std::string ReadFailure(const std::string& what, const std::string& arg,
+std::string ReadFailure(const std::string& whatKey, const std::string& arg,
                         const platform::FileError& error) {
-  return "cannot read " + what + " '" + arg + "' (" + error.Text() + ")";
+  return msg::Utf8("cli.err.read", {msg::Text(whatKey), Utf8ToUtf16(arg), Utf8ToUtf16(error.Text())});
+}
+
+std::string NothingWritten(const std::string& message) {
+  return msg::Utf8("cli.err.nothing-written", {Utf8ToUtf16(message)});
 }
 
 std::string WriteFailure(const std::string& arg, const String& path,
                          const platform::FileError& error, bool removes, bool existed) {
-  const std::string name = path == platform::kStandardOutput ? "standard output" : "'" + arg + "'";
-  const std::string message = "cannot write " + name + " (" + error.Text() + ")";
-  if (path == platform::kStandardOutput || !existed) return message;
-  if (!removes) return message + "; the file is left as it was";
-  if (platform::FileExists(path)) return message + "; it could not be removed either";
-  return message + "; the file was removed, as the host expects after a failed write";
+  const String name = path == platform::kStandardOutput ? msg::Text("cli.what.stdout")
+                                                        : u"'" + Utf8ToUtf16(arg) + u"'";
+  const String message = msg::Text("cli.err.write", {name, Utf8ToUtf16(error.Text())});
+  if (path == platform::kStandardOutput || !existed) return Utf16ToUtf8(message);
+  if (!removes) return msg::Utf8("cli.err.write-kept", {message});
+  if (platform::FileExists(path)) return msg::Utf8("cli.err.write-not-removed", {message});
+  return msg::Utf8("cli.err.write-removed", {message});
 }
 
 bool ApplyAnsiCodePage(const std::string& cmd, const ParsedArgs& args) {
@@ -112,7 +124,7 @@ bool ApplyAnsiCodePage(const std::string& cmd, const ParsedArgs& args) {
   // that the same command line works everywhere.
   if (!platform::AnsiCodePageIsSetting()) return true;
   if (platform::SetAnsiCodePage(name)) return true;
-  UsageError(cmd, "unknown code page '" + name + "'");
+  UsageError(cmd, msg::Utf8("cli.err.codepage", {Utf8ToUtf16(name)}));
   return false;
 }
 

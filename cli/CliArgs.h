@@ -43,6 +43,14 @@ std::optional<ParsedArgs> ParseArgs(const std::string& cmd,
 std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
                                     const KnownOptions& known, std::string& error);
 
+// Messages for the user on standard output and standard error, shown right
+// on a Windows console (see platform::WriteMessage).
+void PrintOut(const std::string& text);
+void PrintErr(const std::string& text);
+
+// "<message> (see q362cli <cmd> --help)" in the user's language.
+std::string SeeHelp(const std::string& cmd, const std::string& message);
+
 // Prints the one-line usage error "q362cli <cmd>: <message>", with a pointer
 // to the help, on standard error. Returns 2, the exit code of a usage error.
 int UsageError(const std::string& cmd, const std::string& message);
@@ -59,9 +67,13 @@ std::optional<String> PathFromArg(const std::string& arg);
 std::optional<String> OutputPathFromArg(const std::string& arg);
 
 // The message for a file that could not be read: "cannot read the exchange
-// file 'X' (reading: Permission denied)".
-std::string ReadFailure(const std::string& what, const std::string& arg,
+// file 'X' (reading: Permission denied)"; `whatKey` names the file's kind in
+// the catalogue ("cli.what.exchange").
+std::string ReadFailure(const std::string& whatKey, const std::string& arg,
                         const platform::FileError& error);
+
+// "<message>; nothing written".
+std::string NothingWritten(const std::string& message);
 
 // The message for a failed write of `path` (given as `arg`). A failed write
 // of the exchange file removes it, as the host expects; `removes` says the

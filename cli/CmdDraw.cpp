@@ -1,61 +1,61 @@
 // q362cli draw: what the window does from show to close after OK, without the
 // window: read the exchange file, import the table, lay it out, write back.
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <utility>
 
-#include "table/TableImport.h"
-#include "table/TableLayout.h"
 #include "cli/CliArgs.h"
+#include "cli/CommandTable.h"
 #include "cli/Commands.h"
+#include "cli/ReadExchange.h"
+#include "cli/TableSniff.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
+#include "table/TableImport.h"
+#include "table/TableLayout.h"
+#include "util/Messages.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
+#include "util/TypedNumber.h"
 
 namespace {
 
-const char kDrawHelp[] =
-    "usage: q362cli draw --exchange PATH --table PATH|- [options]\n"
-    "\n"
-    "Draws a table into a host exchange file, as the window does after OK:\n"
-    "reads the exchange file (missing: start values), imports the table, lays\n"
-    "it out at the host's first picked point in the host's current attributes\n"
-    "and writes every entity back as command lines.\n"
-    "\n"
-    "  --exchange PATH        the exchange file (JWC_TEMP.TXT) to read\n"
-    "  --table PATH           the table text file (CSV, tab or blank separated;\n"
-    "                         decoded by its byte-order mark, else the ANSI code\n"
-    "                         page)\n"
-    "  --table -              read the table from standard input, decoded as\n"
-    "                         UTF-8, split into lines like clipboard text\n"
-    "  --margins T,B,L,R      cell margins in paper millimetres (default 0,0,0,0);\n"
-    "                         write --margins=-1,0,0,0 for a leading minus\n"
-    "  --right-align          right-align cells that are numbers\n"
-    "  --out PATH             write here instead of over the exchange file;\n"
-    "                         - writes to standard output\n"
-    "  --ansi-codepage NAME   code page for files without byte-order mark\n"
-    "                         (iconv name, default CP932; no effect on Windows)\n"
-    "\n"
-    "Exit codes: 0 written; 1 the exchange file exists but cannot be read\n"
-    "(nothing written), or the output could not be written (a failed write\n"
-    "removes the output file, so the host never takes a partial one); 2 usage\n"
-    "or input error (nothing written; a table of a single cell, an unreadable\n"
-    "table file, a table of more than 64 MiB and margins that would make a\n"
-    "coordinate infinite are refused).\n";
+// Margins beyond this many paper millimetres are surely a slip of the finger.
+constexpr Double kMaxMargin = 1000;
 
-// Splits "T,B,L,R" into four margins; each is read like the window's margin
-// edits (a text that is not a number gives 0). False unless four parts.
-bool ParseMargins(const std::string& text, TableMargins& m) {
+// Splits "T,B,L,R" into four margins, each a number as a user types it
+// (full-width digits, point and minus too) within ±kMaxMargin. On a mistake
+// the message says which part is wrong.
+bool ParseMargins(const std::string& text, TableMargins& m, std::string& error) {
   Double values[4] = {0, 0, 0, 0};
+  const String all = Utf8ToUtf16(text);
+  // A full-width comma separates as well as an ASCII one.
+  String parts = all;
+  for (char16_t& c : parts) {
+    if (c == u'\uFF0C') c = u',';
+  }
   size_t start = 0;
   for (int i = 0; i < 4; ++i) {
-    const size_t comma = text.find(',', start);
+    const size_t comma = parts.find(u',', start);
     const bool last = i == 3;
-    if (last != (comma == std::string::npos)) return false;
-    const std::string part = text.substr(start, last ? std::string::npos : comma - start);
-    values[i] = StrToFloatSafe(Utf8ToUtf16(part));
+    if (last != (comma == String::npos)) {
+      error = msg::Utf8("cli.err.margins-count", {all});
+      return false;
+    }
+    const std::u16string_view part =
+        std::u16string_view(parts).substr(start, last ? String::npos : comma - start);
+    const auto value = ParseTypedNumber(part);
+    if (!value) {
+      error = msg::Utf8("cli.err.margins-number", {part});
+      return false;
+    }
+    if (std::fabs(*value) > kMaxMargin) {
+      error = msg::Utf8("cli.err.margins-range", {part});
+      return false;
+    }
+    values[i] = *value;
     start = comma + 1;
   }
   m.T = values[0];
@@ -65,96 +65,123 @@ bool ParseMargins(const std::string& text, TableMargins& m) {
   return true;
 }
 
-String ReadStdinAsUtf8() {
-  // Reads at most one byte past the limit, so that an endless input is
-  // refused instead of filling the memory.
-  std::string bytes;
+// Reads standard input up to one byte past the limit, so that an endless
+// input is refused instead of filling the memory. False when it is larger.
+bool ReadStdin(std::string& bytes) {
   char buffer[65536];
   while (bytes.size() <= kTableMaxFileBytes &&
          std::cin.read(buffer, sizeof buffer).gcount() > 0) {
     bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
   }
-  if (bytes.size() > kTableMaxFileBytes) return String(kTableMaxTextLength + 1, u' ');
-  // A UTF-8 byte-order mark at the start is not part of the table.
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  return Utf8ToUtf16(bytes);
+  return bytes.size() <= kTableMaxFileBytes;
+}
+
+// The message that refuses a table which is not text; empty when it is text.
+std::string NotTextMessage(const std::string& tableArg, std::string_view bytes) {
+  std::string what;
+  const String name = Utf8ToUtf16(tableArg);
+  switch (cli::SniffTableBytes(bytes, &what)) {
+    case cli::TableBytesKind::Text:
+      return {};
+    case cli::TableBytesKind::Nul:
+      return msg::Utf8("cli.err.table-nul", {name});
+    case cli::TableBytesKind::Zip:
+      // A workbook (.xlsx, .ods) is a ZIP file. The workbook import takes the
+      // ZIP files it reads here, before this refusal, once it is part of the
+      // program; until then every ZIP file is refused.
+      return msg::Utf8("cli.err.table-zip", {name});
+    case cli::TableBytesKind::Binary:
+      return msg::Utf8("cli.err.table-binary", {name, msg::Text(what)});
+  }
+  return {};
 }
 
 }  // namespace
 
 int CmdDraw(const std::vector<std::string>& args) {
   const std::string cmd = "draw";
-  const auto parsed = cli::ParseArgs(
-      cmd, args, {{"--exchange", "--table", "--margins", "--out", "--ansi-codepage"},
-                  {"--right-align"}});
+  const cli::CommandSpec& spec = *cli::FindCommand(cmd);
+  const auto parsed = cli::ParseArgs(cmd, args, cli::Known(spec));
   if (!parsed) return 2;
   if (parsed->Has("--help")) {
-    std::fputs(kDrawHelp, stdout);
+    cli::PrintOut(cli::CommandHelp(spec));
     return 0;
   }
   if (!parsed->positionals.empty()) {
-    return cli::UsageError(cmd, "unexpected argument '" + parsed->positionals[0] + "'");
+    return cli::UsageError(cmd, msg::Utf8("cli.err.unexpected", {Utf8ToUtf16(parsed->positionals[0])}));
   }
-  if (!parsed->Has("--exchange")) return cli::UsageError(cmd, "--exchange PATH is required");
-  if (!parsed->Has("--table")) return cli::UsageError(cmd, "--table PATH is required");
+  if (!parsed->Has("--exchange"))
+    return cli::UsageError(cmd, msg::Utf8("cli.err.required", {u"--exchange PATH"}));
+  if (!parsed->Has("--table"))
+    return cli::UsageError(cmd, msg::Utf8("cli.err.required", {u"--table PATH"}));
   const std::string exchangeArg = parsed->Value("--exchange");
   const std::string tableArg = parsed->Value("--table");
   const std::string outArg = parsed->Value("--out", exchangeArg);
   const auto exchangePath = cli::PathFromArg(exchangeArg);
   const auto outPath = cli::OutputPathFromArg(outArg);
-  if (!exchangePath || !outPath) return cli::UsageError(cmd, "a path is not valid UTF-8");
+  if (!exchangePath || !outPath) return cli::UsageError(cmd, msg::Utf8("cli.err.path-not-utf8"));
   TableMargins margins;
-  if (parsed->Has("--margins") && !ParseMargins(parsed->Value("--margins"), margins)) {
-    return cli::UsageError(
-        cmd, "--margins needs four values T,B,L,R, got '" + parsed->Value("--margins") + "'");
+  std::string marginError;
+  if (parsed->Has("--margins") && !ParseMargins(parsed->Value("--margins"), margins, marginError)) {
+    return cli::UsageError(cmd, marginError);
   }
   if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
+  if (platform::IsDirectory(*outPath)) return cli::Fail(cmd, cli::FolderMessage(outArg), 2);
+
+  // The table first: a table that cannot be used is refused before the
+  // exchange file is even read.
+  std::string bytes;
+  const String tableName = Utf8ToUtf16(tableArg);
+  const std::string tooLarge = cli::NothingWritten(msg::Utf8(
+      "cli.err.table-too-large", {tableName, Utf8ToUtf16(std::to_string(kTableMaxFileBytes >> 20))}));
+  if (tableArg == "-") {
+    if (!ReadStdin(bytes)) return cli::Fail(cmd, tooLarge, 2);
+  } else {
+    const auto tablePath = cli::PathFromArg(tableArg);
+    if (!tablePath) return cli::UsageError(cmd, msg::Utf8("cli.err.path-not-utf8"));
+    if (platform::IsDirectory(*tablePath)) {
+      return cli::Fail(cmd, cli::NothingWritten(cli::FolderMessage(tableArg)), 2);
+    }
+    platform::FileError tableError;
+    if (!platform::ReadWholeFile(*tablePath, bytes, kTableMaxFileBytes, &tableError)) {
+      if (tableError.kind == platform::FileError::Kind::TooLarge) return cli::Fail(cmd, tooLarge, 2);
+      return cli::Fail(
+          cmd, cli::NothingWritten(cli::ReadFailure("cli.what.table", tableArg, tableError)), 2);
+    }
+  }
+  if (const std::string notText = NotTextMessage(tableArg, bytes); !notText.empty()) {
+    return cli::Fail(cmd, cli::NothingWritten(notText), 2);
+  }
 
   TJGdata jg;
-  // A missing exchange file gives the start values; one that exists but
-  // cannot be read is refused, since writing over it would lose every entity
-  // the host passed.
-  platform::FileError readError;
-  if (!jg.OpenTempFile(*exchangePath, &readError) &&
-      readError.kind != platform::FileError::Kind::NotFound) {
-    return cli::Fail(cmd,
-                     cli::ReadFailure("the exchange file", exchangeArg, readError) +
-                         "; nothing written",
-                     1);
+  // A missing exchange file is most likely a mistyped path: the host never
+  // reads a file it did not write. --new says to start from an empty drawing.
+  if (const auto problem = cli::ReadExchange(exchangeArg, *exchangePath, jg,
+                                             parsed->Has("--new")
+                                                 ? cli::MissingExchange::EmptyDrawing
+                                                 : cli::MissingExchange::RefuseUnlessNew)) {
+    return cli::Fail(cmd, cli::NothingWritten(problem->message), problem->code);
   }
   jg.S_Init();
 
   TableGrid grid;
-  const std::string tooLarge = "the table '" + tableArg + "' is larger than " +
-                               std::to_string(kTableMaxFileBytes >> 20) +
-                               " MiB; nothing written";
-  if (tableArg == "-") {
-    if (!LoadTableText(ReadStdinAsUtf8(), grid)) return cli::Fail(cmd, tooLarge, 2);
-  } else {
-    const auto tablePath = cli::PathFromArg(tableArg);
-    platform::FileError tableError;
-    const TableFileStatus status =
-        tablePath ? LoadTableFile(*tablePath, grid, &tableError) : TableFileStatus::Unreadable;
-    if (status == TableFileStatus::TooLarge) return cli::Fail(cmd, tooLarge, 2);
-    if (status != TableFileStatus::Ok) {
-      if (!tablePath) tableError = {platform::FileError::Kind::System, "opening", "not valid UTF-8"};
-      return cli::Fail(
-          cmd, cli::ReadFailure("the table file", tableArg, tableError) + "; nothing written", 2);
-    }
+  TableImportNotes notes;
+  {
+    String text = DecodeTableBytes(bytes);
+    bytes = std::string();
+    if (!LoadTableText(std::move(text), grid, &notes)) return cli::Fail(cmd, tooLarge, 2);
+  }
+  // What the import dropped or guessed; the table is drawn all the same.
+  for (const String& note : DescribeImportNotes(notes)) {
+    cli::PrintErr("q362cli draw: " + msg::Utf8("cli.warn", {note}) + "\n");
   }
   if (grid.IsSingleCell()) {
-    return cli::Fail(cmd,
-                     "the table '" + tableArg +
-                         "' has a single cell (or nothing); a table needs at least two "
-                         "cells; nothing written",
-                     2);
+    return cli::Fail(cmd, cli::NothingWritten(msg::Utf8("cli.err.single-cell", {tableName})), 2);
   }
 
   // The rows are given back as they are drawn.
   if (!DrawTable(jg, std::move(grid), margins, parsed->Has("--right-align") ? 1 : 0)) {
-    return cli::UsageError(cmd,
-                           "the table's coordinates would not be finite numbers (margins too "
-                           "large for the host's text size and picked point); nothing written");
+    return cli::UsageError(cmd, cli::NothingWritten(msg::Utf8("cli.err.not-finite")));
   }
 
   platform::FileError writeError;

@@ -89,6 +89,7 @@ constexpr char kTempPrefix[] = "~q362-";
 constexpr char kTempSuffix[] = ".tmp";
 
 bool FileExists(const String& path);   // a file (not a directory) exists
+bool IsDirectory(const String& path);  // a directory (through a link too) exists
 // Size of a file in bytes; nullopt when it cannot be found out.
 std::optional<std::uint64_t> FileSize(const String& path);
 // Deletes a file (through a symbolic link: the file it points to); false when
@@ -143,6 +144,13 @@ bool SetClipboardText(const String& text);
 // Writes bytes to standard output unchanged (no line-end translation);
 // false when they could not all be written.
 bool WriteStandardOutput(std::string_view bytes);
+
+// Writes a message (UTF-8 text) for the user to standard output or standard
+// error. A Windows console gets it as Unicode, so every character shows;
+// redirected, it is written in the console's code page (the ANSI code page
+// without a console), the encoding other console programs give there too.
+// Elsewhere the bytes go out unchanged. False when they could not be written.
+bool WriteMessage(bool toStandardError, std::string_view utf8);
 
 // Tells the user something when there is no console to print it on: a
 // message box on Windows (with the error icon when `failure`), standard

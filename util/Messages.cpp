@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 #include "base/Utf.h"
 #include "platform/Platform.h"
@@ -13,14 +14,282 @@ namespace {
 // "area.what". Japanese as a technical writer would put it for CAD users.
 const std::vector<Entry> kCatalogue = {
     // ---- q362cli: usage and files ----
+    {"cli.help.usage", u"使い方:", u"usage:"},
+    {"cli.help.commands", u"コマンド:", u"Commands:"},
+    {"cli.help.options", u"オプション:", u"Options:"},
+    {"cli.help.exit-codes", u"終了コード:", u"Exit codes:"},
+    {"cli.about.q362cli",
+     u"表のファイルを、ウィンドウを使わずに CAD ソフトの受け渡しファイル（JWC_TEMP.TXT）へ作図します。",
+     u"Draws tables into the host's exchange files (JWC_TEMP.TXT) without a window."},
+    {"cli.cmd.draw", u"表のファイルを受け渡しファイルに作図する（ウィンドウで［ＯＫ］を押したときと同じ）",
+     u"draw a table file into an exchange file, as the window does on OK"},
+    {"cli.cmd.preview", u"受け渡しファイルの図形を SVG 画像にする",
+     u"render an exchange file as an SVG picture"},
+    {"cli.cmd.extract", u"受け渡しファイルに作図された表を、表計算ソフト用の CSV に書き出す",
+     u"write a table drawn in an exchange file as CSV for a spreadsheet"},
+    {"cli.cmd.rewrite", u"受け渡しファイルを読み、図形を変えずに書き戻す",
+     u"read an exchange file and write its entities back unchanged"},
+    {"cli.cmd.rewritep", u"rewrite と同じ。ただし連続線をブロックにまとめる",
+     u"the same, with the host's polylines gathered into blocks"},
+    {"cli.about.draw",
+     u"ウィンドウで［ＯＫ］を押したときと同じ作図をします。受け渡しファイルを読み、表を読み込み、\n"
+     u"CAD ソフトで指示した最初の点を左上として、現在のレイヤー・色・線種・文字種で表を配置し、\n"
+     u"すべての図形を受け渡しファイルに書き戻します。",
+     u"Draws a table into a host exchange file, as the window does after OK:\n"
+     u"reads the exchange file, imports the table, lays it out at the host's\n"
+     u"first picked point in the host's current attributes and writes every\n"
+     u"entity back."},
+    {"cli.about.preview",
+     u"受け渡しファイルを q362 と同じように読み、すべての図形（線、円・円弧、点、実点、ソリッド、\n"
+     u"寸法、文字）を SVG 画像に描きます。色は CAD ソフトの表示色、背景は白、y 軸は上向きで、\n"
+     u"図形全体が収まる大きさにします。",
+     u"Reads an exchange file the way the tool reads it and writes an SVG\n"
+     u"picture of every entity in it (lines, curves, circles, arcs, points,\n"
+     u"marks, solids, dimensions and texts) in the host's display colours on\n"
+     u"white, y axis up, fitted to the drawing."},
+    {"cli.about.extract",
+     u"受け渡しファイルの線と文字から作図済みの表を見つけ、表計算ソフト用に書き出します。\n"
+     u"水平線と垂直線が罫線になり、内側の罫線がない所はセルを結合したものとみなします。\n"
+     u"文字は、その中心を含むセルに入ります。受け渡しファイルは変更しません。",
+     u"Finds the table drawn by the lines and texts of an exchange file and\n"
+     u"writes it for a spreadsheet. Horizontal and vertical lines are the\n"
+     u"rules; a missing inner rule joins cells. Each text goes into the cell\n"
+     u"that holds the centre of its drawn box. The exchange file is only read."},
+    {"cli.about.rewrite",
+     u"受け渡しファイルを読み、図形を何も加えずに q362 の形式で書き戻します。属性（レイヤー、\n"
+     u"色、線種、線幅、文字種）と順序はそのままです。ブロックは書き戻しません。",
+     u"Reads a host exchange file and writes its entities back as the tool does\n"
+     u"after drawing, with nothing added: every entity with its attributes, in\n"
+     u"the order of the file. Blocks are not written back."},
+    {"cli.about.rewritep",
+     u"rewrite と同じですが、連続線を構成する線をほかの図形の後にまとめ、連続線ごとに\n"
+     u"ブロックにします。",
+     u"As rewrite, but the lines of the host's polylines are gathered after all\n"
+     u"other entities, one block per polyline."},
+    {"cli.opt.draw.exchange", u"受け渡しファイル（JWC_TEMP.TXT）。ないときは作図しません",
+     u"the exchange file (JWC_TEMP.TXT); it must exist"},
+    {"cli.opt.draw.new", u"受け渡しファイルがなければ、空の図面（初期値）から作図する",
+     u"when the exchange file is missing, start from an empty drawing"},
+    {"cli.opt.draw.table",
+     u"表のファイル（CSV、タブ区切り、空白区切り）。BOM がなく UTF-8 として正しければ\n"
+     u"UTF-8、それ以外は ANSI コードページで読みます。- は標準入力から読みます",
+     u"the table file (CSV, tab or blank separated): UTF-8 when it has no\n"
+     u"byte-order mark and is valid UTF-8, else the ANSI code page;\n"
+     u"- reads standard input the same way"},
+    {"cli.opt.draw.margins",
+     u"セルのマージン（上,下,左,右。用紙上の mm、既定 0,0,0,0、±1000 まで）。\n"
+     u"負の値で始めるときは --margins=-1,0,0,0 と書きます",
+     u"cell margins in paper millimetres (default 0,0,0,0, up to ±1000);\n"
+     u"write --margins=-1,0,0,0 for a leading minus"},
+    {"cli.opt.draw.right-align", u"数値のセルを右寄せにする", u"right-align cells that are numbers"},
+    {"cli.opt.draw.out", u"受け渡しファイルではなく、このファイルに書き出す（- は標準出力）",
+     u"write here instead of over the exchange file; - is standard output"},
+    {"cli.opt.ansi-codepage",
+     u"BOM のないファイルのコードページ（iconv の名前、既定 CP932。Windows では無効）",
+     u"code page of files without byte-order mark (an iconv name, default\n"
+     u"CP932; no effect on Windows)"},
+    {"cli.opt.preview.exchange", u"読み込む受け渡しファイル", u"the exchange file to read"},
+    {"cli.opt.preview.svg", u"書き出す SVG ファイル（- は標準出力）",
+     u"the SVG file to write; - is standard output"},
+    {"cli.opt.preview.cells",
+     u"extract が見つける表を重ねて描く。セルの枠はオレンジ、書き出す表（最も大きい表）では\n"
+     u"文字のあるセルを青、空のセルを黄色で示します",
+     u"lay the tables that extract finds over the picture: cell borders\n"
+     u"orange; in the table it writes (the largest), cells with text blue,\n"
+     u"empty cells yellow"},
+    {"cli.opt.extract.exchange", u"読み込む受け渡しファイル", u"the exchange file to read"},
+    {"cli.opt.extract.out", u"表を書き出すファイル（既定と - は標準出力）",
+     u"write the table here (default and -: standard output)"},
+    {"cli.opt.extract.format",
+     u"csv はカンマ区切り（既定）、tsv はタブ区切り。空白・カンマ・引用符・改行を含むセルは\n"
+     u"引用符で囲みます",
+     u"comma-separated (default) or tab-separated; a cell that holds a\n"
+     u"blank, a comma, a quote or a line break is quoted"},
+    {"cli.opt.extract.encoding",
+     u"utf8 は UTF-8（既定。ファイルには BOM を付ける）、ansi は ANSI コードページ",
+     u"UTF-8 (default; a byte-order mark on files, none on standard output)\n"
+     u"or the ANSI code page"},
+    {"cli.opt.extract.clipboard", u"表をタブ区切りでクリップボードに入れる（表計算ソフトに貼り付けられます）",
+     u"put the table on the clipboard as tab-separated text, ready to paste"},
+    {"cli.opt.extract.all", u"表が複数あるとき、すべてを空行で区切って書き出す（既定は最も大きい表だけ）",
+     u"when the drawing holds several tables, write every one, a blank line\n"
+     u"between (default: the largest)"},
+    {"cli.opt.rewrite.exchange", u"受け渡しファイル。ないときは空の図面として読みます",
+     u"the exchange file; a missing file reads as an empty drawing"},
+    {"cli.opt.rewrite.out", u"受け渡しファイルではなく、このファイルに書き出す（- は標準出力）",
+     u"write here instead of over the exchange file; - is standard output"},
+    {"cli.exit.0", u"成功", u"done"},
+    {"cli.exit.1",
+     u"受け渡しファイルが読めない、または書き出せなかった（書き出しに失敗したファイルは削除します）",
+     u"the exchange file cannot be read, or the output cannot be written (a\n"
+     u"failed write removes the file, so the host never takes half a file)"},
+    {"cli.exit.2", u"オプションの誤り、または受け付けない入力（ファイルは変更しません。理由を表示します）",
+     u"a mistake in the command, or an input that is refused (no file is\n"
+     u"changed; the message says why)"},
+    {"cli.err.see-help", u"{1}（q362cli {2} --help を参照）", u"{1} (see q362cli {2} --help)"},
+    {"cli.err.no-command", u"コマンドを指定してください（q362cli --help を参照）",
+     u"a command is needed (see q362cli --help)"},
+    {"cli.err.unknown-command", u"「{1}」というコマンドはありません（q362cli --help を参照）",
+     u"unknown command '{1}' (see q362cli --help)"},
+    {"cli.err.unknown-option", u"「{1}」というオプションはありません", u"unknown option '{1}'"},
+    {"cli.err.needs-value", u"{1} には値が必要です", u"{1} needs a value"},
+    {"cli.err.takes-no-value", u"{1} には値を付けません", u"{1} takes no value"},
+    {"cli.err.unexpected", u"余分な引数「{1}」があります", u"unexpected argument '{1}'"},
+    {"cli.err.required", u"{1} を指定してください", u"{1} is required"},
+    {"cli.err.path-not-utf8", u"ファイル名が正しい UTF-8 ではありません", u"a path is not valid UTF-8"},
+    {"cli.err.path-empty", u"{1} に空のファイル名は指定できません", u"{1} needs a file name, not an empty text"},
+    {"cli.err.codepage", u"「{1}」というコードページはありません", u"unknown code page '{1}'"},
+    {"cli.err.no-memory", u"メモリーが足りません。ファイルは変更していません",
+     u"not enough memory for this input; no file was changed"},
+    {"cli.what.exchange", u"受け渡しファイル", u"the exchange file"},
+    {"cli.what.table", u"表のファイル", u"the table file"},
+    {"cli.what.stdout", u"標準出力", u"standard output"},
+    {"cli.err.read", u"{1}「{2}」を読めません（{3}）", u"cannot read {1} '{2}' ({3})"},
+    {"cli.err.nothing-written", u"{1}。何も書き出していません", u"{1}; nothing written"},
+    {"cli.err.write", u"{1} に書き出せません（{2}）", u"cannot write {1} ({2})"},
+    {"cli.err.write-kept", u"{1}。ファイルは元のままです", u"{1}; the file is left as it was"},
+    {"cli.err.write-not-removed", u"{1}。ファイルを削除することもできませんでした",
+     u"{1}; it could not be removed either"},
+    {"cli.err.write-removed",
+     u"{1}。CAD ソフトが書きかけのファイルを読まないよう、ファイルを削除しました",
+     u"{1}; the file was removed, as the host expects after a failed write"},
+    {"cli.err.exchange-missing", u"受け渡しファイル「{1}」がありません", u"no exchange file '{1}'"},
+    {"cli.err.exchange-missing-new",
+     u"受け渡しファイル「{1}」がありません。パスを確かめてください。空の図面から作図するときは --new を付けます",
+     u"no exchange file '{1}'; check the path, or give --new to start from an empty drawing"},
+    {"cli.err.folder", u"「{1}」はフォルダーです。ファイルを指定してください",
+     u"'{1}' is a folder; name a file"},
+    {"cli.err.not-exchange",
+     u"「{1}」は受け渡しファイルではないようです（受け渡しファイルの行が 1 行もありません）。"
+     u"--exchange と --table を逆に指定していませんか",
+     u"'{1}' does not look like an exchange file (no line in it is one); are "
+     u"--exchange and --table swapped?"},
+    {"cli.err.table-too-large", u"表「{1}」が {2} MiB を超えています", u"the table '{1}' is larger than {2} MiB"},
+    {"cli.err.single-cell",
+     u"表「{1}」のセルが 1 つ以下です。表には 2 つ以上のセルが必要です",
+     u"the table '{1}' has a single cell (or nothing); a table needs at least two cells"},
+    {"cli.err.not-finite",
+     u"表の座標が有限の数値になりません（文字の大きさと指示点に対してマージンが大きすぎます）",
+     u"the table's coordinates would not be finite numbers (margins too large for the host's "
+     u"text size and picked point)"},
+    {"cli.err.table-nul",
+     u"表「{1}」はテキストファイルではありません（先頭近くに NUL があります）。CSV かテキストで保存してください",
+     u"the table '{1}' is not a text file (it holds NUL bytes near its start); save it as CSV "
+     u"or text"},
+    {"cli.err.table-zip",
+     u"表「{1}」は ZIP 形式のファイルで、読める表計算ブックではありません。CSV で保存してください",
+     u"the table '{1}' is a ZIP file and not a workbook that can be read; save the sheet as CSV"},
+    {"cli.err.table-binary",
+     u"表「{1}」はテキストファイルではありません（{2}です）。CSV かテキストで保存してください",
+     u"the table '{1}' is not a text file (it is {2}); save it as CSV or text"},
+    {"cli.doc.option", u"のオプション", u"option"},
+    {"cli.doc.meaning", u"意味", u"meaning"},
+    {"cli.doc.exit-code", u"終了コード", u"exit code"},
+    {"cli.warn", u"注意：{1}", u"warning: {1}"},
+    {"cli.kind.ole", u"古い形式の Office ファイル（.xls、.doc など）", u"an old-style Office file (.xls, .doc)"},
+    {"cli.kind.pdf", u"PDF ファイル", u"a PDF file"},
+    {"cli.kind.png", u"PNG 画像", u"a PNG picture"},
+    {"cli.kind.jpeg", u"JPEG 画像", u"a JPEG picture"},
+    {"cli.kind.gif", u"GIF 画像", u"a GIF picture"},
+    {"cli.kind.gzip", u"gzip の圧縮ファイル", u"a gzip archive"},
+    {"cli.kind.7z", u"7-Zip の圧縮ファイル", u"a 7-Zip archive"},
+    {"cli.kind.rar", u"RAR の圧縮ファイル", u"a RAR archive"},
+    {"cli.err.margins-count", u"--margins には 上,下,左,右 の 4 つの値が必要です（指定：「{1}」）",
+     u"--margins needs four values T,B,L,R, got '{1}'"},
+    {"cli.err.margins-number", u"--margins の「{1}」は数値ではありません",
+     u"--margins: '{1}' is not a number"},
+    {"cli.err.margins-range", u"--margins の {1} は ±1000 mm の範囲を超えています",
+     u"--margins: {1} is beyond ±1000 mm"},
 
     // ---- table import: text files and the clipboard ----
+    // {1} line, {2} cells of the line, {3} cells of the first row, {4} most
+    // cells kept, {5} most characters kept.
+    {"import.warn.many-cells", u"{1} 行目：セルが {2} 個あります。{4} 個目より後は読み込んでいません",
+     u"line {1}: {2} cells; only the first {4} are kept"},
+    {"import.warn.long-line", u"{1} 行目：{5} 文字を超えています。超えた部分は読み込んでいません",
+     u"line {1}: longer than {5} characters; the rest is not read"},
+    {"import.warn.unclosed-quote",
+     u"{1} 行目：引用符（\"）が閉じていないため、行の終わりまでを 1 つのセルとして読み込みました",
+     u"line {1}: a quote (\") is not closed, so the cell runs to the end of the line"},
+    {"import.warn.blank-split",
+     u"{1} 行目：半角スペースで区切られ、セルが {2} 個になりました（最初の行は {3} 個）。"
+     u"スペースを含むセルは引用符（\"）で囲むか、ブックそのものを読み込んでください",
+     u"line {1}: half-width spaces split it into {2} cells, the first row has {3}; put a cell "
+     u"that holds spaces in quotes (\"), or load the workbook itself"},
+    {"import.warn.nul", u"{1} 行目：NUL 文字があるため、そこから後は読み込んでいません",
+     u"line {1}: a NUL character ends the text there; what follows is not read"},
+    {"import.status.more", u"{1}（ほかに {2} 件の注意）", u"{1} (and {2} more notes)"},
+    {"import.warn.more", u"ほかに {1} 行、同じ注意があります", u"{1} more lines like this"},
 
     // ---- workbooks (.xlsx, .ods, a spreadsheet's clipboard) ----
 
     // ---- layout and drawing ----
 
     // ---- extract and the way back ----
+    {"extract.help.q362x",
+     u"使い方: q362x [--exchange PATH] [--out PATH] [q362cli extract のオプション]\n"
+     u"\n"
+     u"このプログラムと同じフォルダーの受け渡しファイル（JWC_TEMP.TXT）に作図された表を\n"
+     u"クリップボードに入れます。表計算ソフトにそのまま貼り付けられます。\n"
+     u"うまくいかなかったときだけメッセージを表示します。オプションは q362cli extract --help で確かめられます。\n",
+     u"usage: q362x [--exchange PATH] [--out PATH] [options of q362cli extract]\n"
+     u"\n"
+     u"Puts the table drawn in the exchange file beside this program\n"
+     u"(JWC_TEMP.TXT) on the clipboard, ready to paste into a spreadsheet.\n"
+     u"Shows a message only when that fails. q362cli extract --help tells the\n"
+     u"options.\n"},
+    {"extract.err.see-q362x-help", u"{1}（q362x --help を参照）", u"{1} (see q362x --help)"},
+    {"extract.err.clipboard-and-out", u"--clipboard と --out は同時に指定できません",
+     u"--clipboard and --out exclude each other"},
+    {"extract.err.out-is-exchange",
+     u"--out に受け渡しファイルが指定されています。extract は受け渡しファイルを変更しません",
+     u"--out names the exchange file, which extract never changes"},
+    {"extract.err.format", u"--format には csv か tsv を指定します（指定：「{1}」）",
+     u"--format is csv or tsv, not '{1}'"},
+    {"extract.err.clipboard-tsv", u"クリップボードにはタブ区切りでしか入れられません（--format tsv）",
+     u"the clipboard takes tab-separated text (--format tsv)"},
+    {"extract.err.encoding", u"--encoding には utf8 か ansi を指定します（指定：「{1}」）",
+     u"--encoding is utf8 or ansi, not '{1}'"},
+    {"extract.err.no-table",
+     u"「{1}」に表が見つかりません。{2}。表の罫線と文字を選択してから、もう一度実行してください",
+     u"no table in '{1}': {2}; select the table's rules and texts in the host and try again"},
+    {"extract.note.no-table-cells", u"表が見つかりません。{1}", u"no table: {1}"},
+    {"extract.note.several",
+     u"図面に表が {1} 個あります。最も大きい表（{2} 行 {3} 列）を書き出し、ほかの {4} 個は"
+     u"書き出していません（すべて書き出すには --all）",
+     u"the drawing holds {1} tables; wrote the largest ({2} rows, {3} columns) and left {4} "
+     u"others (--all writes every one)"},
+    {"extract.note.two",
+     u"図面に表が 2 個あります。最も大きい表（{1} 行 {2} 列）を書き出し、もう 1 個は"
+     u"書き出していません（すべて書き出すには --all）",
+     u"the drawing holds 2 tables; wrote the largest ({1} rows, {2} columns) and left 1 other "
+     u"(--all writes every one)"},
+    {"extract.note.replaced",
+     u"ANSI コードページにない文字を代わりの文字で書き出しました。--encoding utf8 ならすべて残ります",
+     u"some characters are not in the ANSI code page and were written as replacements; "
+     u"--encoding utf8 keeps them all"},
+    {"extract.err.clipboard",
+     u"クリップボードに入れられません（この環境では使えません）。--format tsv --out - で書き出し、"
+     u"システムのクリップボード用ツールに渡してください",
+     u"cannot put the table on the clipboard (none is within reach here); write it with "
+     u"--format tsv --out - and hand that to the system's clipboard tool"},
+    {"extract.err.stdout", u"表を標準出力に書き出せません", u"cannot write the table to standard output"},
+    {"extract.none.nothing", u"図面に線がありません", u"the drawing holds no lines"},
+    {"extract.none.texts-only", u"図面に文字はありますが、線がありません",
+     u"the drawing holds texts but no lines"},
+    {"extract.none.slanted", u"{1} 本の線のうち、水平または垂直の線が 1 本もありません",
+     u"none of its {1} lines is horizontal or vertical"},
+    {"extract.none.few-rules",
+     u"水平の罫線が {1} 本、垂直の罫線が {2} 本です。表にはそれぞれ 2 本以上必要です",
+     u"its rules: {1} horizontal, {2} vertical; a table needs at least two of each"},
+    {"extract.none.crossings", u"{1} 本の線の交差が多すぎて、表を探しきれません",
+     u"its {1} lines cross too often to be searched for a table"},
+    {"extract.none.too-many-cells",
+     u"罫線から {1} を超えるセルができ、線 {2} 本・文字 {3} 個に対して多すぎます",
+     u"its rules would make a table of more than {1} cells, too many for its {2} lines and {3} "
+     u"texts"},
+    {"extract.none.no-cell", u"水平・垂直の罫線で囲まれたセルがありません",
+     u"its horizontal and vertical rules close no cell"},
 
     // ---- replacing a drawn table, splitting a long one ----
 
@@ -33,7 +302,15 @@ std::atomic<int> gLanguage{-1};
 Lang Language() {
   int lang = gLanguage.load(std::memory_order_relaxed);
   if (lang < 0) {
-    lang = platform::UserLanguageIsJapanese() ? static_cast<int>(Lang::Ja) : static_cast<int>(Lang::En);
+    // Q362_LANG=ja or en overrides the user's language: for scripts whose
+    // output is read by a program, and for a user who prefers the other one.
+    const char* chosen = std::getenv("Q362_LANG");
+    const std::string_view over = chosen ? chosen : "";
+    if (over == "ja" || over == "en") {
+      lang = static_cast<int>(over == "ja" ? Lang::Ja : Lang::En);
+    } else {
+      lang = platform::UserLanguageIsJapanese() ? static_cast<int>(Lang::Ja) : static_cast<int>(Lang::En);
+    }
     gLanguage.store(lang, std::memory_order_relaxed);
   }
   return static_cast<Lang>(lang);

@@ -352,6 +352,13 @@ bool FileExists(const String& path) {
   return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsDirectory(const String& path) {
+  std::string native;
+  if (!posix::ToNativePath(path, native)) return false;
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool DeleteFile(const String& path) {
   std::string native;
   if (!posix::ToNativePath(path, native)) return false;

@@ -61,6 +61,12 @@ bool WriteStandardOutput(std::string_view bytes) {
          std::fflush(stdout) == 0;
 }
 
+bool WriteMessage(bool toStandardError, std::string_view utf8) {
+  FILE* stream = toStandardError ? stderr : stdout;
+  return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size() &&
+         std::fflush(stream) == 0;
+}
+
 void ShowMessageBox(const String& caption, const String& text, bool failure) {
   (void)failure;
   std::string c, t;

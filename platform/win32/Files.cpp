@@ -296,6 +296,16 @@ bool WriteFileAtomic(const String& path,
   return true;
 }
 
+bool IsDirectory(const String& path) {
+  if (!UsablePath(path)) return false;
+  // FILE_FLAG_BACKUP_SEMANTICS opens a directory, and a link's target.
+  Handle h(::CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  return h.valid() && ::GetFileInformationByHandle(h.get(), &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool FileExists(const String& path) {
   if (!UsablePath(path)) return false;
   const DWORD attributes = ::GetFileAttributesW(Wide(path));

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/Utf.h"
 #include "platform/Platform.h"
 #include "platform/Seams.h"
 
@@ -103,6 +105,48 @@ bool WriteStandardOutput(std::string_view bytes) {
                   std::fflush(stdout) == 0;
   if (previous != -1) ::_setmode(::_fileno(stdout), previous);
   return ok;
+}
+
+bool WriteMessage(bool toStandardError, std::string_view utf8) {
+  FILE* stream = toStandardError ? stderr : stdout;
+  std::fflush(stream);
+  const HANDLE h = ::GetStdHandle(toStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  const String text = Utf8ToUtf16(utf8);
+  DWORD mode;
+  if (h != nullptr && h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode)) {
+    // A console: its own Unicode call, since no code page holds every
+    // character of a file name. Line ends as a console wants them.
+    String wide;
+    wide.reserve(text.size());
+    for (char16_t c : text) {
+      if (c == u'\n' && (wide.empty() || wide.back() != u'\r')) wide += u'\r';
+      wide += c;
+    }
+    size_t done = 0;
+    while (done < wide.size()) {
+      DWORD written = 0;
+      const DWORD n = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+      if (!::WriteConsoleW(h, Wide(wide) + done, n, &written, nullptr) || written == 0) return false;
+      done += written;
+    }
+    return true;
+  }
+  // Redirected: the console's code page, which a program reading the pipe in
+  // that console expects; the system's ANSI code page without a console.
+  UINT cp = ::GetConsoleOutputCP();
+  if (cp == 0) cp = CP_ACP;
+  std::string bytes;
+  if (!text.empty()) {
+    const int len = ::WideCharToMultiByte(cp, 0, Wide(text), static_cast<int>(text.size()), nullptr,
+                                          0, nullptr, nullptr);
+    bytes.resize(static_cast<size_t>(len > 0 ? len : 0));
+    if (len > 0) {
+      ::WideCharToMultiByte(cp, 0, Wide(text), static_cast<int>(text.size()), bytes.data(), len,
+                            nullptr, nullptr);
+    }
+  }
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+         std::fflush(stream) == 0;
 }
 
 void ShowMessageBox(const String& caption, const String& text, bool failure) {

@@ -11,6 +11,7 @@
 #                exchange file must then be left as it was
 #   expected.svg the file expected at @WORK@/out.svg (optional)
 #   stderr       a text that standard error must contain (optional)
+#   lang         the language of the messages, ja or en (optional, default en)
 cmake_minimum_required(VERSION 3.21)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -27,6 +28,13 @@ foreach(line IN LISTS lines)
   string(REPLACE "@EXCHANGE@" "${exchange}" line "${line}")
   list(APPEND args "${line}")
 endforeach()
+
+# Messages in one language, whatever the machine's (or Wine's) locale.
+set(ENV{Q362_LANG} en)
+if(EXISTS ${CASE}/lang)
+  file(STRINGS ${CASE}/lang lang LIMIT_COUNT 1)
+  set(ENV{Q362_LANG} ${lang})
+endif()
 
 set(command ${CLI})
 if(EMULATOR)

@@ -7,6 +7,7 @@
 # does not fit under a memory limit, so the memory cases are left out.
 set -u
 cli=$1
+export Q362_LANG=en  # the messages the checks below look for
 work=$2
 sanitized=${3:-}
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -67,10 +68,11 @@ run "draw to a full device" 1 "No space left on device" -- \
 run "extract into a missing folder" 1 "(creating a temporary file beside it: No such file" -- \
   extract --exchange target.txt --out missing/table.csv
 
-# Margins that would make a coordinate infinite are a usage error.
+# Margins that would make a coordinate infinite are a usage error: they are
+# far beyond any margin a table has.
 cp host.txt margins.txt
 for m in 1e308,0,0,0 0,0,1e308,1e308 -1e308,-1e308,0,0; do
-  run "margins $m" 2 "not be finite" -- draw --exchange margins.txt --table table.csv "--margins=$m"
+  run "margins $m" 2 "e308 is beyond" -- draw --exchange margins.txt --table table.csv "--margins=$m"
   same margins.txt host.txt "margins $m changed the exchange file"
 done
 
