@@ -7,8 +7,10 @@
 #include "app/DatFile.h"
 #include "table/TableLayout.h"
 #include "platform/Platform.h"
+#include "util/Messages.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
+#include "util/TypedNumber.h"
 
 TForm1* Form1 = nullptr;
 String ExeDir;
@@ -237,10 +239,12 @@ void TForm1::Button1Click(ui::TObject*) {
     return;
   }
   TeFile = Edit1.Text();
-  mg1 = StrToFloatSafe(Edit2.Text());
-  mg2 = StrToFloatSafe(Edit3.Text());
-  mg3 = StrToFloatSafe(Edit4.Text());
-  mg4 = StrToFloatSafe(Edit5.Text());
+  // An input method gives full-width digits, point and minus as readily as
+  // ASCII ones; anything else that is not a number still gives 0.
+  mg1 = StrToFloatSafe(HalfWidthNumberChars(Edit2.Text()));
+  mg2 = StrToFloatSafe(HalfWidthNumberChars(Edit3.Text()));
+  mg3 = StrToFloatSafe(HalfWidthNumberChars(Edit4.Text()));
+  mg4 = StrToFloatSafe(HalfWidthNumberChars(Edit5.Text()));
   numr = CheckBox1.Checked() ? 1 : 0;
   OKflag = true;
   Close();
@@ -260,8 +264,10 @@ void TForm1::Button3Click(ui::TObject*) {
   Memo1.Clear();
   try {
     // A file that cannot be read leaves Memo1 empty: the grid becomes one empty cell.
-    Memo1.Lines() = ReadTableFileLines(OpenDialog1.FileName(), nullptr);
-    MemoToGrid();
+    TableImportNotes notes;
+    Memo1.Lines() = ReadTableFileLines(OpenDialog1.FileName(), nullptr, &notes);
+    MemoToGrid(&notes);
+    ShowImportNotes(notes);
   } catch (const std::bad_alloc&) {
     TableTooBig();
   }
@@ -277,17 +283,36 @@ void TForm1::TableTooBig() {
 void TForm1::Button4Click(ui::TObject*) {
   Memo1.Clear();
   try {
+    TableImportNotes notes;
     if (std::optional<String> text = platform::ClipboardText()) {
-      Memo1.Lines() = SplitClipboardText(*text);
+      Memo1.Lines() = SplitClipboardText(*text, &notes);
     }
-    MemoToGrid();
+    MemoToGrid(&notes);
+    ShowImportNotes(notes);
   } catch (const std::bad_alloc&) {
     TableTooBig();
   }
 }
 
-void TForm1::MemoToGrid() {
-  MemoToGridLines(Memo1.Lines(), Grid);
+void TForm1::ShowImportNotes(const TableImportNotes& notes) {
+  if (notes.Empty()) {
+    if (showingNotes_) LabelM.SetCaption(captionBeforeNotes_);
+    showingNotes_ = false;
+    return;
+  }
+  if (!showingNotes_) captionBeforeNotes_ = LabelM.Caption();
+  showingNotes_ = true;
+  // One line of the label: the first note, and how many more there are.
+  const std::vector<String> lines = DescribeImportNotes(notes);
+  Integer total = 0;
+  for (Integer n : notes.counts) total += n;
+  LabelM.SetCaption(total > 1 ? msg::Text("import.status.more",
+                                          {lines.front(), IntToText(total - 1)})
+                              : lines.front());
+}
+
+void TForm1::MemoToGrid(TableImportNotes* notes) {
+  MemoToGridLines(Memo1.Lines(), Grid, notes);
   ShowGrid();
 }
 

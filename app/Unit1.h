@@ -49,7 +49,9 @@ class TForm1 : public ui::TForm {
   void Button3Click(ui::TObject* Sender);  // choose a table file and import it
   void Button4Click(ui::TObject* Sender);  // import the clipboard's text
 
-  void MemoToGrid();   // rebuilds the grid from the lines of Memo1
+  // Rebuilds the grid from the lines of Memo1; `notes` (when given) hears
+  // what the import dropped or guessed.
+  void MemoToGrid(TableImportNotes* notes = nullptr);
   void OpenDatFile();  // window position, table file, margins, option
   void SaveDatFile();
 
@@ -78,6 +80,11 @@ class TForm1 : public ui::TForm {
 
   void ShowGrid();  // hands the imported table to StringGrid1
   void TableTooBig();  // an import ran out of memory: the empty grid, and why
+  // After an import: the status label says what the import dropped or
+  // guessed, or shows again what it said before when there is nothing.
+  void ShowImportNotes(const TableImportNotes& notes);
+  bool showingNotes_ = false;
+  String captionBeforeNotes_;
 };
 
 // The one main window.

@@ -9,7 +9,7 @@
 #include "base/Utf.h"
 #include "util/FindUnits.h"
 
-enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE, Utf8 };
 
 // Detects the byte-order mark (EF BB BF, FF FE, FE FF) and decodes the rest;
 // without a mark the bytes are decoded in the ANSI code page. Invalid UTF-8
@@ -17,6 +17,19 @@ enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
 // they are (lone surrogates included); an odd trailing byte of UTF-16 is
 // dropped.
 String DecodeByBom(std::string_view bytes, TextEncoding* encoding = nullptr);
+
+// A table's text (a file or standard input): as DecodeByBom, except that
+// bytes without a mark that are valid UTF-8 throughout and hold at least one
+// multi-byte sequence are read as UTF-8 (TextEncoding::Utf8), since editors
+// save UTF-8 without a mark today. Anything else without a mark stays in the
+// ANSI code page. The exchange file keeps DecodeByBom: the host writes its
+// own code page.
+String DecodeTableBytes(std::string_view bytes, TextEncoding* encoding = nullptr);
+
+// Whether the bytes are well-formed UTF-8 (no overlong form, no surrogate,
+// nothing past U+10FFFF, no sequence cut off) with at least one multi-byte
+// sequence.
+bool IsMultiByteUtf8(std::string_view bytes);
 
 // Utf8ToUtf16 and Utf16ToUtf8 come from base/Utf.h: by default invalid UTF-8
 // and lone surrogates become U+FFFD.
