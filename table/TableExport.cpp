@@ -7,11 +7,13 @@
 
 namespace {
 
+// A cell is quoted when the table import would not read it back whole
+// otherwise: every control character and the space split cells there, and so
+// do the comma and the separator; a quote or a line break needs quotes in any
+// reader.
 bool NeedsQuotes(std::u16string_view cell, char16_t separator) {
-  if (cell.empty()) return false;
-  if (cell.front() == u' ' || cell.back() == u' ') return true;
   for (char16_t ch : cell) {
-    if (ch == separator || ch == u'"' || ch == u'\r' || ch == u'\n') return true;
+    if (ch <= u' ' || ch == u',' || ch == separator || ch == u'"') return true;
   }
   return false;
 }

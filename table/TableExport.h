@@ -12,8 +12,9 @@ enum class TableTextFormat { Csv, Tsv };
 
 // One line per row, every line ended by CR LF; a row has ColCount cells. A
 // cell is put in double quotes (a double quote inside doubled) when it holds
-// the separator, a double quote, a line break or a leading or trailing space,
-// so that the spreadsheet reads it back unchanged.
+// a blank (a space, a tab or another control character), a comma, the
+// separator, a double quote or a line break, so that a spreadsheet and the
+// table import both read it back unchanged.
 String TableToText(const FoundTable& table, TableTextFormat format);
 
 // Appends the same text to `out`.

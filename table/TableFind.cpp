@@ -8,7 +8,9 @@
 #include <span>
 #include <utility>
 
+#include "base/Utf.h"
 #include "exchange/TextBox.h"
+#include "util/Messages.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -207,9 +209,7 @@ void TablesInReadingOrder(std::vector<FoundTable>& tables) {
   }
 }
 
-std::string Rules(Integer n, const char* direction) {
-  return std::to_string(n) + " " + direction + (n == 1 ? " rule" : " rules");
-}
+String Count(size_t n) { return Utf8ToUtf16(std::to_string(n)); }
 
 // The tables whose outline holds a point, found through buckets of the
 // drawing's width, each holding the tables that reach into it.
@@ -502,7 +502,7 @@ TableSearch FindTableGrids(const TJGdata& jg) {
     maxY = std::max({maxY, l.y1, l.y2});
   }
   if (usable == 0) {
-    out.WhyNone = anyText ? "the drawing holds texts but no lines" : "the drawing holds no lines";
+    out.WhyNone = msg::Utf8(anyText ? "extract.none.texts-only" : "extract.none.nothing");
     return out;
   }
   largest = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
@@ -529,12 +529,12 @@ TableSearch FindTableGrids(const TJGdata& jg) {
   hp = {};
   vp = {};
   if (hs.empty() && vs.empty()) {
-    out.WhyNone = "none of its " + std::to_string(usable) + " lines is horizontal or vertical";
+    out.WhyNone = msg::Utf8("extract.none.slanted", {Count(usable)});
     return out;
   }
   if (hBorders < 2 || vBorders < 2) {
-    out.WhyNone = "it has " + Rules(hBorders, "horizontal") + " and " +
-                  Rules(vBorders, "vertical") + "; a table needs at least two of each";
+    out.WhyNone = msg::Utf8("extract.none.few-rules",
+                            {Count(static_cast<size_t>(hBorders)), Count(static_cast<size_t>(vBorders))});
     return out;
   }
 
@@ -548,8 +548,7 @@ TableSearch FindTableGrids(const TJGdata& jg) {
                                   [](const Edge& v, Double x) { return v.pos < x; });
     for (auto it = first; it != vs.end() && it->pos <= h.b + tol; ++it) {
       if (++checks > kMaxCrossingChecks) {
-        out.WhyNone = "its " + std::to_string(usable) +
-                      " lines cross too often to be searched for a table";
+        out.WhyNone = msg::Utf8("extract.none.crossings", {Count(usable)});
         return out;
       }
       if (it->a - tol <= h.pos && h.pos <= it->b + tol) {
@@ -623,11 +622,11 @@ TableSearch FindTableGrids(const TJGdata& jg) {
   vs = {};
 
   if (out.Tables.empty()) {
-    out.WhyNone = tooLarge ? "its rules would make a table of more than " +
-                                 std::to_string(maxCells) + " cells, too many for its " +
-                                 std::to_string(jg.EntLineN) + " lines and " +
-                                 std::to_string(jg.EntTextN) + " texts"
-                           : "its horizontal and vertical rules close no cell";
+    out.WhyNone = tooLarge ? msg::Utf8("extract.none.too-many-cells",
+                                       {Count(static_cast<size_t>(maxCells)),
+                                        Count(static_cast<size_t>(jg.EntLineN)),
+                                        Count(static_cast<size_t>(jg.EntTextN))})
+                           : msg::Utf8("extract.none.no-cell");
     return out;
   }
 

@@ -158,7 +158,7 @@ TEST(TableFind, TextsInAnyOrderGiveTheSameCells) {
   Text(jg, 1, 15, u"a0");
   Text(jg, 8, 15, u"a1");
   Text(jg, 1, 25, u"title");
-  const std::string want = "a0 a1 a b2,b\r\nc,d\r\n";
+  const std::string want = "\"a0 a1 a b2\",b\r\nc,d\r\n";  // joined with blanks: quoted
   std::mt19937 rng(3);
   for (int order = 0; order < 6; ++order) {
     if (order == 1) std::reverse(jg.EntText.begin(), jg.EntText.end());
@@ -197,12 +197,15 @@ TEST(TableExport, CellsAreQuotedWhereASpreadsheetNeedsIt) {
   const Case cases[] = {
       {"plain", u"abc", "abc", "abc"},
       {"Japanese", u"空調機", "空調機", "空調機"},
-      {"comma", u"1,250", "\"1,250\"", "1,250"},
+      // The table import splits cells at commas and at every blank (a space,
+      // a tab, a control character) in either format.
+      {"comma", u"1,250", "\"1,250\"", "\"1,250\""},
+      {"inner space", u"AC 1", "\"AC 1\"", "\"AC 1\""},
       {"double quote", u"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\""},
-      {"tab", u"a\tb", "a\tb", "\"a\tb\""},
+      {"tab", u"a\tb", "\"a\tb\"", "\"a\tb\""},
       {"line breaks", u"a\r\nb\nc", "\"a\r\nb\nc\"", "\"a\r\nb\nc\""},
       {"leading and trailing blanks", u" a ", "\" a \"", "\" a \""},
-      {"other control characters stay as they are", u"a\x01" u"b", "a\x01" "b", "a\x01" "b"},
+      {"other control characters", u"a\x01" u"b", "\"a\x01" "b\"", "\"a\x01" "b\""},
       {"a pair and lone halves, one beside a quote", u"\U00020BB7\xD800\"\xDC00",
        "\"\U00020BB7\uFFFD\"\"\uFFFD\"", "\"\U00020BB7\uFFFD\"\"\uFFFD\""},
   };
