@@ -69,25 +69,29 @@ const std::vector<Entry> kCatalogue = {
     {"cli.opt.draw.exchange", u"受け渡しファイル（JWC_TEMP.TXT）。ないときは作図しません",
      u"the exchange file (JWC_TEMP.TXT); it must exist"},
     {"cli.opt.draw.new", u"受け渡しファイルがなければ、空の図面（初期値）から作図する",
-     u"when the exchange file is missing, start from an empty drawing"},
+     u"when the exchange file is missing, start from an\n"
+     u"empty drawing"},
     {"cli.opt.draw.table",
      u"表のファイル（CSV、タブ区切り、空白区切り）。BOM がなく UTF-8 として正しければ\n"
      u"UTF-8、それ以外は ANSI コードページで読みます。- は標準入力から読みます",
-     u"the table file (CSV, tab or blank separated): UTF-8 when it has no\n"
-     u"byte-order mark and is valid UTF-8, else the ANSI code page;\n"
-     u"- reads standard input the same way"},
+     u"the table file (CSV, tab or blank separated):\n"
+     u"UTF-8 when it has no byte-order mark and is valid\n"
+     u"UTF-8, else the ANSI code page; - reads standard\n"
+     u"input the same way"},
     {"cli.opt.draw.margins",
      u"セルのマージン（上,下,左,右。用紙上の mm、既定 0,0,0,0、±1000 まで）。\n"
      u"負の値で始めるときは --margins=-1,0,0,0 と書きます",
-     u"cell margins in paper millimetres (default 0,0,0,0, up to ±1000);\n"
-     u"write --margins=-1,0,0,0 for a leading minus"},
+     u"cell margins in paper millimetres (default 0,0,0,0,\n"
+     u"up to ±1000); write --margins=-1,0,0,0 for a\n"
+     u"leading minus"},
     {"cli.opt.draw.right-align", u"数値のセルを右寄せにする", u"right-align cells that are numbers"},
     {"cli.opt.draw.out", u"受け渡しファイルではなく、このファイルに書き出す（- は標準出力）",
-     u"write here instead of over the exchange file; - is standard output"},
+     u"write here instead of over the exchange file;\n"
+     u"- is standard output"},
     {"cli.opt.ansi-codepage",
      u"BOM のないファイルのコードページ（iconv の名前、既定 CP932。Windows では無効）",
-     u"code page of files without byte-order mark (an iconv name, default\n"
-     u"CP932; no effect on Windows)"},
+     u"code page of files without byte-order mark (an\n"
+     u"iconv name, default CP932; no effect on Windows)"},
     {"cli.opt.preview.exchange", u"読み込む受け渡しファイル", u"the exchange file to read"},
     {"cli.opt.preview.svg", u"書き出す SVG ファイル（- は標準出力）",
      u"the SVG file to write; - is standard output"},
@@ -117,7 +121,8 @@ const std::vector<Entry> kCatalogue = {
     {"cli.opt.rewrite.exchange", u"受け渡しファイル。ないときは空の図面として読みます",
      u"the exchange file; a missing file reads as an empty drawing"},
     {"cli.opt.rewrite.out", u"受け渡しファイルではなく、このファイルに書き出す（- は標準出力）",
-     u"write here instead of over the exchange file; - is standard output"},
+     u"write here instead of over the exchange file;\n"
+     u"- is standard output"},
     {"cli.exit.0", u"成功", u"done"},
     {"cli.exit.1",
      u"受け渡しファイルが読めない、または書き出せなかった（書き出しに失敗したファイルは削除します）",

@@ -1,6 +1,9 @@
 #include "util/TypedNumber.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <system_error>
 
 #include "util/MyFunc.h"
 
@@ -47,6 +50,13 @@ std::optional<Double> ParseTypedNumber(std::u16string_view s) {
     if (exponent == 0) return std::nullopt;
   }
   if (i != v.size()) return std::nullopt;
+  // The window's reading gives 0 for a number beyond the range of a Double;
+  // typed as a number, that is no number at all.
+  std::string ascii(v.begin(), v.end());
+  if (ascii[0] == '+') ascii.erase(0, 1);
+  double check = 0;
+  const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), check);
+  if (ec != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
   const Double value = StrToFloatSafe(v);
   if (!std::isfinite(value)) return std::nullopt;
   return value;

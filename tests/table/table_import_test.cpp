@@ -11,6 +11,8 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/Text.h"
 #include "table/TableImport.h"
+#include "util/Messages.h"
+#include "util/MyFunc.h"
 #include "util/TextDecode.h"
 
 namespace {
@@ -156,6 +158,7 @@ TEST_F(TableFile, ReadingRules) {
        {u"a,表"}},
       {"UTF-16 BE with mark", std::string("\xFE\xFF\0a\0,\x88\x68", 8), {u"a,表"}},
       {"no mark is the ANSI code page", "\x95\x5C,1", {u"表,1"}},
+      {"UTF-8 without a mark", "\xE8\xA1\xA8,1\r\n", {u"表,1"}},
       {"empty file", "", {}},
   };
   for (const ReadCase& c : cases) {
@@ -303,6 +306,90 @@ TEST(TableImport, DroppedRowsReadEmpty) {
       }
       ASSERT_EQ(grid.StoredCells(r), r < first ? 0 : whole.StoredCells(r)) << upTo;
     }
+  }
+}
+
+// ---- notes on what an import dropped or guessed ----
+
+using Kind = TableImportNote::Kind;
+
+std::string ShowNotes(const TableImportNotes& n) {
+  std::string s;
+  for (const TableImportNote& note : n.notes) {
+    s += "[" + std::to_string(static_cast<int>(note.kind)) + " line " + std::to_string(note.line) +
+         " " + std::to_string(note.cells) + "/" + std::to_string(note.expected) + "]";
+  }
+  return s;
+}
+
+TEST(TableImportNotes, SayWhatWasDroppedOrGuessed) {
+  const String wide = [] {
+    String line;
+    for (int i = 0; i < 203; ++i) line += u"c,";
+    return line + u"c";  // 204 cells
+  }();
+  struct {
+    const char* what;
+    String text;
+    std::vector<TableImportNote> notes;
+  } cases[] = {
+      {"a plain table", u"a,b\r\n1,2\r\n", {}},
+      {"quotes closed and doubled", u"\"a b\",\"x\"\"y\"\r\n1,2", {}},
+      {"a blank-separated table keeps its shape", u"a b c\n1 2 3\n", {}},
+      {"fewer cells than the first row", u"a,b,c\n1\n", {}},
+      {"more cells by commas", u"a,b\n1,2,3\n", {}},
+      {"more cells by tabs", u"a\tb\n1\t2\t3\n", {}},
+      {"an unclosed quote", u"a,b\n\"x,y\n", {{Kind::UnclosedQuote, 2}}},
+      {"spaces split a cell", u"name,size\n\nBolt M8,10\n", {{Kind::BlankSplit, 3, 3, 2}}},
+      {"spaces before a comma split nothing", u"a,b\nx ,y\n", {}},
+      {"too many cells", u"a,b\n" + wide, {{Kind::ManyCells, 2, 204}}},
+      {"a long line", u"a,b\n" + String(4097, u'x'), {{Kind::LongLine, 2}}},
+      {"a line just at the limit", u"a,b\n" + String(4096, u'x'), {}},
+      {"a NUL with text after it", String(u"a,b\nc\0d\ne,f", 13), {{Kind::Nul, 2}}},
+      {"a NUL at a line start", String(u"a,b\n\0d", 6), {{Kind::Nul, 2}}},
+      {"NULs only at the end", String(u"a,b\n\0\0", 6), {}},
+  };
+  for (const auto& c : cases) {
+    TableImportNotes notes;
+    TableGrid grid, plain;
+    ASSERT_TRUE(LoadTableText(c.text, grid, &notes)) << c.what;
+    ASSERT_TRUE(LoadTableText(c.text, plain)) << c.what;
+    EXPECT_EQ(Show(GridRows(grid)), Show(GridRows(plain))) << c.what << ": notes changed the table";
+    TableImportNotes want;
+    for (const TableImportNote& n : c.notes) want.Add(n);
+    EXPECT_EQ(ShowNotes(notes), ShowNotes(want)) << c.what;
+    // The window's way (lines first, then the grid) hears the same.
+    TableImportNotes windowNotes;
+    MemoToGridLines(SplitClipboardText(c.text, &windowNotes), grid, &windowNotes);
+    EXPECT_EQ(ShowNotes(windowNotes), ShowNotes(want)) << c.what << " (window)";
+    EXPECT_EQ(DescribeImportNotes(notes).size(), c.notes.size()) << c.what;
+  }
+}
+
+TEST(TableImportNotes, KeepAFewOfAKindAndCountTheRest) {
+  String text = u"a,b\n";
+  for (int i = 0; i < 12; ++i) text += u"\"open\n";
+  TableImportNotes notes;
+  TableGrid grid;
+  LoadTableText(text, grid, &notes);
+  EXPECT_EQ(notes.notes.size(), TableImportNotes::kKeptPerKind);
+  EXPECT_EQ(notes.counts[static_cast<int>(Kind::UnclosedQuote)], 12);
+  msg::SetLanguage(msg::Lang::En);
+  const auto lines = DescribeImportNotes(notes);
+  ASSERT_EQ(lines.size(), TableImportNotes::kKeptPerKind + 1);
+  EXPECT_EQ(Printable(lines.front()), "line 2: a quote (\") is not closed, so the cell runs to the end of the line");
+  EXPECT_EQ(Printable(lines.back()), "7 more lines like this");
+}
+
+// The scan behind the notes walks a line as the splitting does.
+TEST(TableImportNotes, ScanCountsTheCellsTheSplitGives) {
+  const String lines[] = {u"a", u"a,b", u"a,,b", u"a,", u",", u" a  b\t,c ", u"\"a,b\" c",
+                          u"\"a\"\"b\",c", u"\"open, x", u"x\"y\" z", u"a\x01b", u"a\0b c",
+                          u"\t\t", u"\"\"", u"a , , b", u"\"a\"b,c"};
+  std::vector<String> cells(1000);
+  for (const String& line : lines) {
+    const Integer k = SplitCommaText(line, cells.data(), 1000);
+    EXPECT_EQ(ScanTableLine(line).fields, k) << Printable(line);
   }
 }
 
