@@ -14,6 +14,7 @@
 #include "app/DatFile.h"
 #include "table/TableLayout.h"
 #include "app/Unit1.h"
+#include "util/Messages.h"
 #include "platform/Platform.h"
 #include "ui/headless/Headless.h"
 #include "tests/support/ScratchDir.h"
@@ -204,6 +205,30 @@ TEST_F(Window, MarginTextsOnOk) {
   EXPECT_EQ(s.mg3, 0);
   EXPECT_EQ(s.mg4, -2);
   EXPECT_EQ(s.numr, 0);
+}
+
+// The status line after an import says what it dropped or guessed, and
+// forgets it on the next clean import; full-width margins are numbers.
+TEST_F(Window, ImportNotesAndFullWidthMargins) {
+  msg::SetLanguage(msg::Lang::En);
+  TForm1 f(Exe().u16string());
+  f.Show();
+  const String before = f.LabelM.Caption();
+  Clipboard(u"a,b\n\"c,d\n\"e,f\n");
+  f.Button4Click(nullptr);
+  EXPECT_EQ(f.LabelM.Caption(),
+            u"line 2: a quote (\") is not closed, so the cell runs to the end of the line "
+            u"(and 1 more notes)");
+  Clipboard(u"a,b\nc,d");
+  f.Button4Click(nullptr);
+  EXPECT_EQ(f.LabelM.Caption(), before);
+  f.Edit2.SetText(u"１．５");
+  f.Edit3.SetText(u"－２");
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  const TDatSettings s = ReadDatFile(Dat().u16string());
+  EXPECT_EQ(s.mg1, 1.5);
+  EXPECT_EQ(s.mg2, -2);
 }
 
 // Cancel and every other way of closing: the host's file stays as it was and
