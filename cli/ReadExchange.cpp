@@ -109,13 +109,16 @@ bool LooksLikeExchangeFile(const String& path) {
   bool empty = true;
   bool found = false;
   bool first = true;
+  bool skipped = false;
   int utf16 = 0;        // 0 bytes, 1 UTF-16 LE, 2 UTF-16 BE (by the byte-order mark)
   std::string partial;  // a line that a piece boundary cut
   std::string narrow;   // a UTF-16 piece with every unit as one byte
   platform::FileError error;
   const bool read = platform::ReadFileInPieces(
       path, platform::kNoSizeLimit, &error,
-      [&](bool) {
+      [&](bool rereadable) {
+        // A pipe or a device gives its bytes once: they are left to the real read.
+        skipped = !rereadable;
         empty = true;
         found = false;
         first = true;
@@ -123,6 +126,7 @@ bool LooksLikeExchangeFile(const String& path) {
         partial.clear();
       },
       [&](std::string_view piece) {
+        if (skipped) return false;
         if (!piece.empty()) empty = false;
         if (first) {
           first = false;
@@ -168,7 +172,7 @@ bool LooksLikeExchangeFile(const String& path) {
       });
   if (!found && !partial.empty()) found = IsExchangeLine(partial);
   // A file that cannot be read here is left to the real read, which says why.
-  return !read || empty || found;
+  return !read || skipped || empty || found;
 }
 
 std::string FolderMessage(const std::string& arg) {
