@@ -155,6 +155,14 @@ struct Token {
 
 enum class SystemTag { None, LongDate, Time };
 
+// Where a number section puts its digits (token positions; places 0 # ?).
+struct NumberLayout {
+  size_t ExponentAt = 0, PointAt = 0;
+  std::vector<char16_t> IntPlaces, FracPlaces;
+  int ExponentZeros = 0, Percents = 0, Scale = 0;
+  bool Grouping = false, Engineering = false;
+};
+
 struct Section {
   std::vector<Token> Tokens;
   bool Unsupported = false;
@@ -167,6 +175,7 @@ struct Section {
   bool Gannen = false;
   bool Slash = false;  // a bare slash: a fraction in a number, a separator in a date
   SystemTag System = SystemTag::None;
+  NumberLayout Layout;
 };
 
 bool IsAsciiLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -480,9 +489,14 @@ void Classify(Section& sec) {
   if (dates) {
     for (size_t i = 0; i < sec.Tokens.size(); ++i) {
       Token& t = sec.Tokens[i];
-      if (t.K == Kind::Point) { t.K = Kind::Literal; t.Text = u"."; }
-      if (t.K == Kind::Comma) { t.K = Kind::Literal; t.Text = u","; }
-      if (t.K == Kind::Percent) { t.K = Kind::Literal; t.Text = u"%"; }
+      const char16_t plain = t.K == Kind::Point     ? u'.'
+                             : t.K == Kind::Comma   ? u','
+                             : t.K == Kind::Percent ? u'%'
+                                                    : 0;
+      if (plain != 0) {
+        t.K = Kind::Literal;
+        t.Text.assign(1, plain);
+      }
       if (t.K != Kind::Month || t.Count > 2) continue;
       Kind before = Kind::Literal, after = Kind::Literal;
       for (size_t j = i; j-- > 0;)
@@ -529,11 +543,50 @@ struct Shown {
   bool Ok = true;
 };
 
-// The integer digits `digits` in the places `places` (0 # ?), extra digits
-// before the first place, grouped by thousands when asked.
-String FillIntegerPlaces(const std::string& digits, const std::vector<char16_t>& places,
-                         size_t placeIndex, bool grouping) {
-  String out;
+// Where a number section puts its digits, found once when the code is read.
+void LayOutNumber(Section& sec) {
+  NumberLayout& lay = sec.Layout;
+  const auto& toks = sec.Tokens;
+  lay.ExponentAt = lay.PointAt = toks.size();
+  for (size_t i = 0; i < toks.size(); ++i)
+    if (toks[i].K == Kind::Exponent) { lay.ExponentAt = i; break; }
+  for (size_t i = 0; i < lay.ExponentAt; ++i)
+    if (toks[i].K == Kind::Point) { lay.PointAt = i; break; }
+  size_t firstInt = toks.size(), lastInt = 0, lastFrac = 0;
+  for (size_t i = 0; i < toks.size(); ++i) {
+    if (toks[i].K == Kind::Percent) ++lay.Percents;
+    if (toks[i].K != Kind::Digit) continue;
+    if (i > lay.ExponentAt) {
+      if (toks[i].Ch == '0') ++lay.ExponentZeros;
+    } else if (i < lay.PointAt) {
+      lay.IntPlaces.push_back(toks[i].Ch);
+      if (firstInt == toks.size()) firstInt = i;
+      lastInt = i;
+    } else {
+      lay.FracPlaces.push_back(toks[i].Ch);
+      lastFrac = i;
+    }
+  }
+  // Commas between integer places group by thousands; commas after the last
+  // place of the integer or the decimals divide by a thousand each.
+  for (size_t i = 0; i < lay.ExponentAt; ++i) {
+    if (toks[i].K != Kind::Comma) continue;
+    if (!lay.IntPlaces.empty() && i > firstInt && i < lastInt) lay.Grouping = true;
+    else if ((!lay.IntPlaces.empty() && i > lastInt && i < lay.PointAt) ||
+             (!lay.FracPlaces.empty() && i > lastFrac))
+      ++lay.Scale;
+  }
+  // ##0.0E+0: the exponent a multiple of the integer places; 00.0E+0: as
+  // many integer digits as places.
+  for (char16_t p : lay.IntPlaces) lay.Engineering = lay.Engineering || p != '0';
+  lay.Engineering = lay.Engineering && lay.IntPlaces.size() > 1;
+}
+
+// Appends the integer digits `digits` for the place `placeIndex` of `places`
+// (0 # ?), the extra digits before the first place, grouped by thousands when
+// asked.
+void FillIntegerPlace(String& out, const std::string& digits, const std::vector<char16_t>& places,
+                      size_t placeIndex, bool grouping) {
   const size_t count = places.size(), len = digits.size();
   auto emit = [&](char d, size_t fromRight) {
     out.push_back(static_cast<char16_t>(d));
@@ -549,57 +602,24 @@ String FillIntegerPlaces(const std::string& digits, const std::vector<char16_t>&
   } else if (places[placeIndex] == '?') {
     out.push_back(u' ');
   }
-  return out;
 }
 
-// The decimals in the places after the point: trailing zeros in # places are
+// How many decimal places show their digit: trailing zeros in # places are
 // left out, in ? places they become blanks.
-std::vector<String> FillFractionPlaces(const std::string& digits,
-                                       const std::vector<char16_t>& places) {
-  std::vector<String> out(places.size());
+size_t ShownDecimals(const std::string& digits, const std::vector<char16_t>& places) {
   size_t last = places.size();
-  while (last > 0 && digits[last - 1] == '0' && places[last - 1] != '0') {
-    if (places[last - 1] == '?') out[last - 1] = u" ";
-    --last;
-  }
-  for (size_t j = 0; j < last; ++j) out[j] = String(1, static_cast<char16_t>(digits[j]));
-  return out;
+  while (last > 0 && digits[last - 1] == '0' && places[last - 1] != '0') --last;
+  return last;
 }
 
 Shown ShowNumber(const Section& sec, double magnitude) {
   const auto& toks = sec.Tokens;
-  size_t exponentAt = toks.size(), pointAt = toks.size();
-  for (size_t i = 0; i < toks.size(); ++i)
-    if (toks[i].K == Kind::Exponent) { exponentAt = i; break; }
-  for (size_t i = 0; i < exponentAt; ++i)
-    if (toks[i].K == Kind::Point) { pointAt = i; break; }
-  std::vector<char16_t> intPlaces, fracPlaces;
-  int expZeros = 0, percents = 0, scale = 0;
-  size_t firstInt = toks.size(), lastInt = 0, lastFrac = 0;
-  for (size_t i = 0; i < toks.size(); ++i) {
-    if (toks[i].K == Kind::Percent) ++percents;
-    if (toks[i].K != Kind::Digit) continue;
-    if (i > exponentAt) {
-      if (toks[i].Ch == '0') ++expZeros;
-    } else if (i < pointAt) {
-      intPlaces.push_back(toks[i].Ch);
-      if (firstInt == toks.size()) firstInt = i;
-      lastInt = i;
-    } else {
-      fracPlaces.push_back(toks[i].Ch);
-      lastFrac = i;
-    }
-  }
-  // Commas between integer places group by thousands; commas after the last
-  // place of the integer or the decimals divide by a thousand each.
-  bool grouping = false;
-  for (size_t i = 0; i < exponentAt; ++i) {
-    if (toks[i].K != Kind::Comma) continue;
-    if (!intPlaces.empty() && i > firstInt && i < lastInt) grouping = true;
-    else if ((!intPlaces.empty() && i > lastInt && i < pointAt) ||
-             (!fracPlaces.empty() && i > lastFrac))
-      ++scale;
-  }
+  const NumberLayout& lay = sec.Layout;
+  const size_t exponentAt = lay.ExponentAt, pointAt = lay.PointAt;
+  const auto& intPlaces = lay.IntPlaces;
+  const auto& fracPlaces = lay.FracPlaces;
+  const bool grouping = lay.Grouping, engineering = lay.Engineering;
+  const int expZeros = lay.ExponentZeros, percents = lay.Percents, scale = lay.Scale;
   Decimal d = ToDecimal(magnitude);
   if (!IsZero(d)) d.Point += 2 * percents - 3 * scale;
 
@@ -607,11 +627,6 @@ Shown ShowNumber(const Section& sec, double magnitude) {
   const int nInt = static_cast<int>(intPlaces.size());
   int exponent = 0;
   if (exponentAt < toks.size() && !IsZero(d)) {
-    // ##0.0E+0: the exponent a multiple of the integer places; 00.0E+0: as
-    // many integer digits as places.
-    bool engineering = false;
-    for (char16_t p : intPlaces) engineering = engineering || p != '0';
-    engineering = engineering && nInt > 1;
     for (int attempt = 0; attempt < 2; ++attempt) {
       const int power = d.Point - 1;
       if (engineering) {
@@ -635,7 +650,7 @@ Shown ShowNumber(const Section& sec, double magnitude) {
   }
   const std::string intDigits = IntegerDigits(d);
   const std::string fracDigits = FractionDigits(d, nFrac);
-  const std::vector<String> fracText = FillFractionPlaces(fracDigits, fracPlaces);
+  const size_t shownDecimals = ShownDecimals(fracDigits, fracPlaces);
 
   Shown shown;
   size_t intIndex = 0, fracIndex = 0;
@@ -660,9 +675,11 @@ Shown ShowNumber(const Section& sec, double magnitude) {
             exponentDone = true;
           }
         } else if (i < pointAt) {
-          shown.Text += FillIntegerPlaces(intDigits, intPlaces, intIndex++, grouping);
+          FillIntegerPlace(shown.Text, intDigits, intPlaces, intIndex++, grouping);
         } else {
-          shown.Text += fracText[fracIndex++];
+          if (fracIndex < shownDecimals) shown.Text += static_cast<char16_t>(fracDigits[fracIndex]);
+          else if (fracPlaces[fracIndex] == '?') shown.Text += u' ';
+          ++fracIndex;
         }
         break;
       case Kind::Exponent:
@@ -797,6 +814,55 @@ FormattedNumber AsGeneral(double value, bool supported) {
   return {FormatGeneral(value), supported};
 }
 
+// A format code read once: its sections, and how many of them are for numbers
+// (a text section last among several is for text cells only).
+struct Compiled {
+  std::vector<Section> Sections;
+  size_t Numeric = 0;
+  bool TooManySections = false;
+};
+
+Compiled Compile(std::string_view codeUtf8) {
+  Compiled out;
+  const String code = Utf8ToUtf16(codeUtf8);
+  const auto parts = SplitSections(code);
+  if (parts.size() > 4) {
+    out.TooManySections = true;
+    return out;
+  }
+  for (auto part : parts) {
+    Section& sec = out.Sections.emplace_back(ParseSection(part));
+    Classify(sec);
+    if (!sec.IsDate && !sec.IsText && !sec.HasGeneral) LayOutNumber(sec);
+  }
+  out.Numeric = out.Sections.size();
+  if (out.Numeric == 4 || (out.Numeric > 1 && out.Sections.back().IsText)) --out.Numeric;
+  return out;
+}
+
+// A sheet uses a handful of formats for thousands of cells: the last few codes
+// read are kept, per thread, so each is read once.
+const Compiled& CompiledFormat(std::string_view codeUtf8) {
+  struct Entry {
+    std::string Code;
+    Compiled Format;
+  };
+  constexpr size_t kKept = 16;
+  thread_local std::vector<Entry> kept;
+  thread_local size_t next = 0;
+  for (const Entry& e : kept)
+    if (e.Code == codeUtf8) return e.Format;
+  Entry entry{std::string(codeUtf8), Compile(codeUtf8)};
+  if (kept.size() < kKept) {
+    kept.push_back(std::move(entry));
+    return kept.back().Format;
+  }
+  Entry& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = std::move(entry);
+  return slot.Format;
+}
+
 }  // namespace
 
 String FormatGeneral(double value) {
@@ -810,17 +876,10 @@ String FormatGeneral(double value) {
 
 FormattedNumber FormatNumber(double value, std::string_view formatCodeUtf8, bool date1904) {
   if (!std::isfinite(value)) return AsGeneral(value, false);
-  const String code = Utf8ToUtf16(formatCodeUtf8);
-  const auto parts = SplitSections(code);
-  if (parts.size() > 4) return AsGeneral(value, false);
-  std::vector<Section> sections;
-  for (auto part : parts) {
-    sections.push_back(ParseSection(part));
-    Classify(sections.back());
-  }
-  // A text section (with @) last among several is for text cells only.
-  size_t numeric = sections.size();
-  if (numeric == 4 || (numeric > 1 && sections.back().IsText)) --numeric;
+  const Compiled& format = CompiledFormat(formatCodeUtf8);
+  if (format.TooManySections) return AsGeneral(value, false);
+  const std::vector<Section>& sections = format.Sections;
+  const size_t numeric = format.Numeric;
   if (numeric == 1 && sections[0].IsText)  // @ alone: a number stays General
     return AsGeneral(value, !sections[0].Unsupported);
 
