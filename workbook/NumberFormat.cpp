@@ -173,6 +173,7 @@ struct Section {
   bool IsText = false;
   bool HasGeneral = false;
   bool Gannen = false;
+  bool Japanese = false;  // [$-411]: month, weekday and AM/PM names in Japanese
   bool Slash = false;  // a bare slash: a fraction in a number, a separator in a date
   SystemTag System = SystemTag::None;
   NumberLayout Layout;
@@ -259,6 +260,7 @@ void ParseBracket(Section& sec, std::u16string_view in) {
       return;
     }
     if (locale.find(u"gannen") != std::u16string_view::npos) sec.Gannen = true;
+    if (StartsWithNoCase(locale, 0, u"ja")) sec.Japanese = true;
     std::uint64_t id = 0;
     size_t hex = 0;
     for (; hex < locale.size() && hex < 9; ++hex) {
@@ -274,6 +276,7 @@ void ParseBracket(Section& sec, std::u16string_view in) {
       sec.Unsupported = true;
       return;
     }
+    if (id == 0x411) sec.Japanese = true;
     if (id == 0xF800) sec.System = SystemTag::LongDate;
     if (id == 0xF400) sec.System = SystemTag::Time;
     return;
@@ -747,6 +750,7 @@ Shown ShowDate(const Section& sec, double value, bool date1904) {
         break;
       case Kind::Month:
         if (n <= 2) shown.Text += PaddedNumber(date.Month, n);
+        else if (sec.Japanese && n != 5) shown.Text += PaddedNumber(date.Month, 1) + u"月";
         else if (n == 3) shown.Text += kMonths[date.Month - 1].substr(0, 3);
         else if (n == 5) shown.Text += kMonths[date.Month - 1].substr(0, 1);
         else shown.Text += kMonths[date.Month - 1];
@@ -754,7 +758,10 @@ Shown ShowDate(const Section& sec, double value, bool date1904) {
       case Kind::Minute: shown.Text += PaddedNumber(minute, std::min(n, 2)); break;
       case Kind::Day:
         if (n <= 2) shown.Text += PaddedNumber(date.Day, n);
-        else if (n == 3) shown.Text += kDays[date.Weekday].substr(0, 3);
+        else if (sec.Japanese) {
+          shown.Text += kJaDays[static_cast<size_t>(date.Weekday)];
+          if (n >= 4) shown.Text += u"曜日";
+        } else if (n == 3) shown.Text += kDays[date.Weekday].substr(0, 3);
         else shown.Text += kDays[date.Weekday];
         break;
       case Kind::Hour: {
@@ -775,7 +782,8 @@ Shown ShowDate(const Section& sec, double value, bool date1904) {
       }
       case Kind::AmPm:
         if (t.Text == u"AM/PM") {
-          shown.Text += hour < 12 ? u"AM" : u"PM";
+          if (sec.Japanese) shown.Text += hour < 12 ? u"午前" : u"午後";
+          else shown.Text += hour < 12 ? u"AM" : u"PM";
         } else {
           shown.Text += hour < 12 ? t.Text[0] : t.Text[2];
         }

@@ -86,6 +86,10 @@ TEST(NumberFormatTest, DatesAndTimes) {
       {0, "yyyy/m/d", "1900/1/0"},
       {1, "yyyy/m/d aaa", "1900/1/1 日"},
       {60, "yyyy/m/d", "1900/2/29"},
+      // names in Japanese under a Japanese locale tag
+      {46477.5625, "[$-411]mmm mmmm ddd dddd AM/PM h:mm", "3月 3月 水 水曜日 午後 1:30"},
+      {46477.0625, "[$-ja-JP]AM/PMh\"時\"mm\"分\"", "午前1時30分"},
+      {46477, "[$-409]mmm ddd", "Mar Wed"},
       // the system's long date and time, as a Japanese system writes them
       {46477.5625, "[$-F800]dddd, mmmm dd, yyyy", "2027年3月31日"},
       {46477.5625, "[$-F400]h:mm:ss AM/PM", "13:30:00"},
