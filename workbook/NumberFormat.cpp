@@ -142,7 +142,8 @@ std::string GeneralMagnitude(Decimal d) {
 enum class Kind {
   Literal, Digit, Point, Comma, Percent, Exponent, General, Text,
   Year, Month, Minute, Day, Hour, Second, ElapsedHours, ElapsedMinutes, ElapsedSeconds,
-  AmPm, FractionOfSecond, Era, EraYear, Weekday
+  AmPm, FractionOfSecond, Era, EraYear, Weekday,
+  Slash  // a bare slash: a fraction bar among digit places, a separator in a date
 };
 
 struct Token {
@@ -150,7 +151,8 @@ struct Token {
   String Text;       // Literal: the text; AmPm: the form as written
   char16_t Ch = 0;   // Digit: 0 # ?; Exponent: E or e
   char16_t Sign = 0; // Exponent: + or -
-  int Count = 0;     // letters in a date or time code; digits of a second's fraction
+  int Count = 0;     // letters in a date or time code; digits of a second's fraction;
+                     // Slash: a fixed denominator (0: digit places follow)
 };
 
 enum class SystemTag { None, LongDate, Time };
@@ -173,8 +175,8 @@ struct Section {
   bool IsText = false;
   bool HasGeneral = false;
   bool Gannen = false;
+  bool IsFraction = false;
   bool Japanese = false;  // [$-411]: month, weekday and AM/PM names in Japanese
-  bool Slash = false;  // a bare slash: a fraction in a number, a separator in a date
   SystemTag System = SystemTag::None;
   NumberLayout Layout;
 };
@@ -390,7 +392,18 @@ Section ParseSection(std::u16string_view s) {
       continue;
     }
     if (!IsAsciiLetter(c)) {
-      if (c == '/') sec.Slash = true;
+      if (c == '/') {  // with a fixed denominator such as /8 or /100
+        Token t;
+        t.K = Kind::Slash;
+        size_t j = i + 1;
+        if (j < s.size() && s[j] >= '1' && s[j] <= '9')
+          while (j < s.size() && s[j] >= '0' && s[j] <= '9' && j - i <= 6)
+            t.Count = t.Count * 10 + (s[j++] - '0');
+        t.Text = String(s.substr(i, j - i));
+        sec.Tokens.push_back(std::move(t));
+        i = j;
+        continue;
+      }
       AddLiteral(sec, s.substr(i, CharLength(s, i)));
       i += CharLength(s, i);
       continue;
@@ -492,6 +505,10 @@ void Classify(Section& sec) {
   if (dates) {
     for (size_t i = 0; i < sec.Tokens.size(); ++i) {
       Token& t = sec.Tokens[i];
+      if (t.K == Kind::Slash) {
+        t.K = Kind::Literal;  // its text as written
+        continue;
+      }
       const char16_t plain = t.K == Kind::Point     ? u'.'
                              : t.K == Kind::Comma   ? u','
                              : t.K == Kind::Percent ? u'%'
@@ -512,8 +529,19 @@ void Classify(Section& sec) {
     }
     return;
   }
-  // A bare slash among digit places is a fraction (# ?/?): not shown here.
-  if (digits && sec.Slash) sec.Unsupported = true;
+  // A bare slash is a fraction bar among digit places, a literal elsewhere.
+  int slashes = 0;
+  for (Token& t : sec.Tokens) {
+    if (t.K != Kind::Slash) continue;
+    if (!digits) t.K = Kind::Literal;
+    ++slashes;
+  }
+  if (digits && slashes > 0) {
+    sec.IsFraction = true;
+    for (const Token& t : sec.Tokens)
+      if (t.K == Kind::Point || t.K == Kind::Exponent || t.K == Kind::Percent) sec.Unsupported = true;
+    if (slashes > 1) sec.Unsupported = true;
+  }
 }
 
 std::vector<std::u16string_view> SplitSections(std::u16string_view code) {
@@ -696,6 +724,111 @@ Shown ShowNumber(const Section& sec, double magnitude) {
   return shown;
 }
 
+// ---- fractions ---------------------------------------------------------------------
+// # ?/? shows a whole number and the nearest fraction whose denominator fits
+// its places (or the fixed one, # ?/8); ?/? alone shows an improper fraction.
+// When the fraction comes to nothing, blanks stand in its place.
+Shown ShowFraction(const Section& sec, double magnitude) {
+  const auto& toks = sec.Tokens;
+  Shown shown;
+  size_t slashAt = 0;
+  while (toks[slashAt].K != Kind::Slash) ++slashAt;
+  size_t numStart = slashAt;
+  while (numStart > 0 && toks[numStart - 1].K == Kind::Digit) --numStart;
+  size_t denEnd = slashAt + 1;
+  if (toks[slashAt].Count == 0)
+    while (denEnd < toks.size() && toks[denEnd].K == Kind::Digit) ++denEnd;
+  std::vector<char16_t> intPlaces, numPlaces, denPlaces;
+  size_t intEnd = 0;
+  bool grouping = false;
+  for (size_t i = 0; i < toks.size(); ++i) {
+    if (toks[i].K != Kind::Digit) {
+      if (toks[i].K == Kind::Comma && i < numStart && !intPlaces.empty()) grouping = true;
+      continue;
+    }
+    if (i < numStart) {
+      intPlaces.push_back(toks[i].Ch);
+      intEnd = i + 1;
+    } else if (i < slashAt) {
+      numPlaces.push_back(toks[i].Ch);
+    } else if (i < denEnd) {
+      denPlaces.push_back(toks[i].Ch);
+    } else {
+      shown.Ok = false;  // digit places after the fraction
+      return shown;
+    }
+  }
+  const std::int64_t fixed = toks[slashAt].Count;
+  if (numPlaces.empty() || (fixed == 0 && (denPlaces.empty() || denPlaces.size() > 4))) {
+    shown.Ok = false;
+    return shown;
+  }
+  std::int64_t maxDen = 1;
+  for (size_t i = 0; i < denPlaces.size(); ++i) maxDen *= 10;
+  --maxDen;
+  const bool mixed = !intPlaces.empty();
+  const double whole = mixed ? std::floor(magnitude) : 0;
+  const double part = magnitude - whole;
+  if (part * static_cast<double>(fixed > 0 ? fixed : maxDen) >= 1e15) {
+    shown.Ok = false;
+    return shown;
+  }
+  std::int64_t num = 0, den = 1;
+  if (fixed > 0) {
+    Decimal n = ToDecimal(part * static_cast<double>(fixed));
+    RoundTo(n, 0);
+    for (char c : IntegerDigits(n)) num = num * 10 + (c - '0');
+    den = fixed;
+  } else {
+    double best = part + 1;
+    for (std::int64_t d = 1; d <= maxDen; ++d) {
+      const double n = std::floor(part * static_cast<double>(d) + 0.5);
+      const double err = std::fabs(part - n / static_cast<double>(d));
+      if (err < best) best = err, num = static_cast<std::int64_t>(n), den = d;
+    }
+  }
+  Decimal wholeDigits = ToDecimal(whole);
+  if (mixed && num == den) {  // 1.999 is 2
+    wholeDigits = ToDecimal(whole + 1);
+    num = 0;
+  }
+  std::string intDigits = IntegerDigits(wholeDigits);
+  const bool blankFraction = mixed && num == 0;
+  // Nothing else shows the value 0: its integer places show a 0.
+  if (blankFraction && intDigits.empty()) intDigits = "0";
+  const std::string numDigits = num == 0 && !blankFraction ? "0" : std::to_string(num);
+  const std::string denDigits = std::to_string(den);
+
+  size_t intIndex = 0, numIndex = 0, denIndex = 0;
+  for (size_t i = 0; i < toks.size(); ++i) {
+    const Token& t = toks[i];
+    String piece;
+    if (t.K == Kind::Literal) {
+      piece = t.Text;
+    } else if (t.K == Kind::Digit && i < numStart) {
+      FillIntegerPlace(piece, intDigits, intPlaces, intIndex++, grouping);
+    } else if (t.K == Kind::Digit && i < slashAt) {
+      FillIntegerPlace(piece, numDigits, numPlaces, numIndex++, false);
+    } else if (t.K == Kind::Slash) {
+      piece = u"/";
+      if (fixed > 0) AppendAscii(piece, denDigits);
+    } else if (t.K == Kind::Digit) {  // the denominator, from the left
+      if (denIndex + 1 == denPlaces.size() && denDigits.size() > denPlaces.size())
+        AppendAscii(piece, std::string_view(denDigits).substr(denIndex));
+      else if (denIndex < denDigits.size())
+        piece.push_back(static_cast<char16_t>(denDigits[denIndex]));
+      else if (denPlaces[denIndex] == '?')
+        piece.push_back(u' ');
+      else if (denPlaces[denIndex] == '0')
+        piece.push_back(u'0');
+      ++denIndex;
+    }
+    if (blankFraction && i >= intEnd && i < denEnd) piece.assign(piece.size(), u' ');
+    shown.Text += piece;
+  }
+  return shown;
+}
+
 // ---- dates and times ---------------------------------------------------------------
 constexpr std::u16string_view kMonths[] = {u"January", u"February", u"March", u"April",
                                            u"May", u"June", u"July", u"August",
@@ -841,7 +974,7 @@ Compiled Compile(std::string_view codeUtf8) {
   for (auto part : parts) {
     Section& sec = out.Sections.emplace_back(ParseSection(part));
     Classify(sec);
-    if (!sec.IsDate && !sec.IsText && !sec.HasGeneral) LayOutNumber(sec);
+    if (!sec.IsDate && !sec.IsText && !sec.HasGeneral && !sec.IsFraction) LayOutNumber(sec);
   }
   out.Numeric = out.Sections.size();
   if (out.Numeric == 4 || (out.Numeric > 1 && out.Sections.back().IsText)) --out.Numeric;
@@ -928,6 +1061,8 @@ FormattedNumber FormatNumber(double value, std::string_view formatCodeUtf8, bool
       else if (t.K == Kind::Point) shown.Text += u'.';
       else if (t.K == Kind::Comma) shown.Text += u',';
     }
+  } else if (sec.IsFraction) {
+    shown = ShowFraction(sec, magnitude);
   } else {
     shown = ShowNumber(sec, magnitude);
   }

@@ -131,6 +131,8 @@ TEST(NumberFormatTest, Builtins) {
       {9, 0.125, "13%"},
       {10, 0.125, "12.50%"},
       {11, 12345, "1.23E+04"},
+      {12, 1.5, "1 1/2"},
+      {13, 3.14159, "3 14/99"},
       {14, 46477, "2027/3/31"},
       {22, 46477.5625, "2027/3/31 13:30"},
       {27, 46477, "R9.3.31"},
@@ -236,8 +238,10 @@ TEST(NumberFormatTest, AsLibreOfficeShowsThem) {
 // What is not shown comes back as General, marked unsupported.
 TEST(NumberFormatTest, UnsupportedShowsGeneral) {
   const Case cases[] = {
-      {1.5, "# ?/?", "1.5"},
-      {1.5, "0/4", "1.5"},
+      {1.5, "# ?/?/?", "1.5"},
+      {1.5, "0.0 ?/?", "1.5"},
+      {1.5, "# ?/? 0", "1.5"},
+      {1.5, "# ????\?/?????", "1.5"},  // five places: too many
       {12, "[DBNum1]0", "12"},
       {12, "[$-1010411]0", "12"},
       {12, "0\"unterminated", "12"},
