@@ -10,17 +10,48 @@
 // Sums are written in the order the host's sizes are combined, each partial
 // sum kept as a Double, so the coordinates match the drawing to the last bit.
 
+TableStyle CurrentTableStyle(const TJGdata& jg) {
+  TableStyle s;
+  s.LGrp = jg.CurLGrp;
+  s.Lay = jg.CurLay;
+  s.Col = jg.CurCol;
+  s.Ltp = jg.CurLtp;
+  s.Wid = jg.CurWid;
+  s.Mjs = jg.CurMjs;
+  s.MjsW = jg.CurMjsW;
+  s.MjsH = jg.CurMjsH;
+  s.MjsD = jg.CurMjsD;
+  s.MjsC = jg.CurMjsC;
+  s.Font = jg.CurFont;
+  return s;
+}
+
+TablePlacement HostPlacement(const TJGdata& jg) {
+  TablePlacement p;
+  p.Style = CurrentTableStyle(jg);
+  // No picked point from the host: the table starts at the origin.
+  if (jg.IPoints.size() > 1) {
+    p.X0 = jg.IPoints[1].x;
+    p.Y0 = jg.IPoints[1].y;
+  }
+  return p;
+}
+
 TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m) {
+  return MeasureTable(jg, grid, m, HostPlacement(jg));
+}
+
+TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m,
+                          const TablePlacement& place) {
   TableMetrics t;
-  const TJwwMojisyu style = TextStyleSize(jg.CurMjs, jg.CurFreeSize(), jg.Mojisyu);
+  const TableStyle& st = place.Style;
+  const TJwwMojisyu style =
+      TextStyleSize(st.Mjs, TJwwMojisyu{st.MjsW, st.MjsH, st.MjsD, st.MjsC}, jg.Mojisyu);
   t.W = style.W;
   t.H = style.H;
   t.D = style.D;
-  // No picked point from the host: the table starts at the origin.
-  if (jg.IPoints.size() > 1) {
-    t.X0 = jg.IPoints[1].x;
-    t.Y0 = jg.IPoints[1].y;
-  }
+  t.X0 = place.X0;
+  t.Y0 = place.Y0;
 
   const Integer cols = grid.ColCount;
   const Integer rows = grid.RowCount;
@@ -38,7 +69,12 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
     }
   }
   for (Integer c = 0; c < cols; ++c) {
-    t.w[static_cast<size_t>(c)] = TextLength(SpaceString(t.n[static_cast<size_t>(c)]), t.W, t.D);
+    Double& w = t.w[static_cast<size_t>(c)];
+    w = TextLength(SpaceString(t.n[static_cast<size_t>(c)]), t.W, t.D);
+    // A kept width holds where the text fits; a wider text widens the column.
+    if (static_cast<size_t>(c) < place.MinWidths.size() && place.MinWidths[static_cast<size_t>(c)] > w) {
+      w = place.MinWidths[static_cast<size_t>(c)];
+    }
   }
 
   t.h = (t.H + m.T) + m.B;
@@ -60,38 +96,66 @@ constexpr size_t kPartEntities = static_cast<size_t>(TJGdata::kListBlock);
 // the vertical rules left to right, then the cell texts row by row. They are
 // added a part at a time; every running sum is carried from one part to the
 // next, so the parts together are exactly the entities of one pass.
+// The rows one part of a table shows, and where it stands: the first
+// `header` rows of the grid, then rows from .. to-1, its left edge at x0.
+struct PartRows {
+  Integer header = 0, from = 0, to = 0;
+  Double x0 = 0.0;
+  Integer Count() const { return header + (to - from); }
+  Integer GridRow(Integer k) const { return k < header ? k : from + (k - header); }
+};
+
+// The parts of a placement: one of every row when it names none.
+std::vector<PartRows> PartsOf(const TableGrid& grid, const TableMetrics& t,
+                              const TablePlacement& place) {
+  std::vector<PartRows> parts;
+  if (place.Parts.empty()) {
+    parts.push_back({0, 0, grid.RowCount, t.X0});
+    return parts;
+  }
+  Double x0 = t.X0;
+  for (const TablePlacement::Part& p : place.Parts) {
+    parts.push_back({place.HeaderRows, p.From, p.To, x0});
+    x0 = (x0 + t.TW) + place.Gap;
+  }
+  return parts;
+}
+
 class TableAdder {
  public:
   // `consumed` (when given, the grid itself) gives back the rows added.
   TableAdder(TJGdata& jg, const TableGrid& grid, const TableMetrics& t, const TableMargins& m,
-             Integer numr, TableGrid* consumed = nullptr)
-      : jg_(jg), grid_(grid), t_(t), m_(m), numr_(numr), consumed_(consumed), f_(-t.h) {}
+             Integer numr, const PartRows& part, TableGrid* consumed = nullptr)
+      : jg_(jg), grid_(grid), t_(t), m_(m), numr_(numr), part_(part),
+        TH_(part.Count() == grid.RowCount ? t.TH : t.h * part.Count()), consumed_(consumed),
+        f_(-t.h) {}
 
-  // Everything is drawn in the host's current attributes, without flags.
-  void SetAttributes() {
-    jg_.A_LGrp(jg_.CurLGrp);
-    jg_.A_Lay(jg_.CurLay);
-    jg_.A_Col(jg_.CurCol, 0);
-    jg_.A_Ltp(jg_.CurLtp, 0);
-    jg_.A_Wid(jg_.CurWid);
-    jg_.A_Mjs(jg_.CurMjs, jg_.CurMjsW, jg_.CurMjsH, jg_.CurMjsD, jg_.CurMjsC, 0);
-    jg_.A_Font(jg_.CurFont);
-    jg_.A_PCol(jg_.CurCol, 0);
-    jg_.A_SCol(0);
-    jg_.A_Attr(0);
+  // Everything is drawn in one set of attributes (the host's current ones
+  // unless a replaced table gives its own), without flags.
+  static void SetAttributes(TJGdata& jg, const TableStyle& s) {
+    jg.A_LGrp(s.LGrp);
+    jg.A_Lay(s.Lay);
+    jg.A_Col(s.Col, 0);
+    jg.A_Ltp(s.Ltp, 0);
+    jg.A_Wid(s.Wid);
+    jg.A_Mjs(s.Mjs, s.MjsW, s.MjsH, s.MjsD, s.MjsC, 0);
+    jg.A_Font(s.Font);
+    jg.A_PCol(s.Col, 0);
+    jg.A_SCol(0);
+    jg.A_Attr(0);
   }
 
-  // The anchor of the last cell: the pending one once the whole table is added.
+  // The anchor of the part's last cell: the pending one once it is added.
   Integer LastAnchor() const {
-    return Anchor(grid_.Cell(grid_.ColCount - 1, grid_.RowCount - 1));
+    return Anchor(grid_.Cell(grid_.ColCount - 1, part_.GridRow(part_.Count() - 1)));
   }
 
   // Adds the next part: at most `most` rules, or else whole rows of texts of
   // at most `most` cells (one row at least). False once everything is added.
   bool AddNext(size_t most) {
     const Integer cols = grid_.ColCount;
-    const Integer rows = grid_.RowCount;
-    const Double X0 = t_.X0, Y0 = t_.Y0;
+    const Integer rows = part_.Count();
+    const Double X0 = part_.x0, Y0 = t_.Y0;
     if (stage_ == Stage::Horizontal) {
       // Horizontal rules, top to bottom.
       for (size_t n = 0; n < most && k_ <= rows; ++n, ++k_) {
@@ -102,7 +166,7 @@ class TableAdder {
     } else if (stage_ == Stage::Vertical) {
       // Vertical rules, left to right.
       for (size_t n = 0; n < most && k_ <= cols; ++n, ++k_) {
-        jg_.A_Line(X0 + x_, Y0, X0 + x_, Y0 - t_.TH);
+        jg_.A_Line(X0 + x_, Y0, X0 + x_, Y0 - TH_);
         if (k_ < cols) x_ = ((x_ + t_.w[static_cast<size_t>(k_)]) + m_.L) + m_.R;
       }
       if (k_ > cols) Next(Stage::Texts);
@@ -114,7 +178,7 @@ class TableAdder {
       for (size_t n = 0; n < perPart && k_ < rows; ++n, ++k_) {
         Double x = 0.0;
         for (Integer c = 0; c < cols; ++c) {
-          const std::u16string_view cell = grid_.Cell(c, k_);
+          const std::u16string_view cell = grid_.Cell(c, part_.GridRow(k_));
           text_.assign(cell);  // one buffer for every cell: the record keeps its own copy
           const Double wc = t_.w[static_cast<size_t>(c)];
           const Integer anchor = Anchor(cell);
@@ -148,6 +212,8 @@ class TableAdder {
   const TableMetrics& t_;
   const TableMargins& m_;
   const Integer numr_;
+  const PartRows part_;
+  const Double TH_;  // height of the part
   TableGrid* const consumed_;
   Stage stage_ = Stage::Horizontal;
   Integer k_ = 0;     // next rule or row of the stage
@@ -161,34 +227,48 @@ class TableAdder {
 
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
                       Integer numr) {
-  const TableMetrics t = MeasureTable(jg, grid, m);
-  const Integer rules = grid.RowCount + grid.ColCount + 2;
+  AddTableEntities(jg, grid, m, numr, HostPlacement(jg));
+}
+
+void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                      const TablePlacement& place) {
+  const TableMetrics t = MeasureTable(jg, grid, m, place);
+  const std::vector<PartRows> parts = PartsOf(grid, t, place);
+  const size_t repeated = static_cast<size_t>(place.HeaderRows) * grid.ColCount * (parts.size() - 1);
+  const size_t rules = static_cast<size_t>(grid.RowCount + grid.ColCount + 2) * parts.size() + repeated;
   // Room for every rule and text in one step, so that a table of millions
   // of cells does not copy the lists again at every doubling.
   TJGdata::Room room;
-  room.lines = static_cast<size_t>(rules);
-  room.texts = static_cast<size_t>(t.filled);
-  room.entities = static_cast<size_t>(rules) + static_cast<size_t>(t.filled);
+  room.lines = rules;
+  room.texts = static_cast<size_t>(t.filled) + repeated;
+  room.entities = room.lines + room.texts;
   jg.ReserveFor(room);
-  TableAdder adder(jg, grid, t, m, numr);
-  adder.SetAttributes();
-  while (adder.AddNext(SIZE_MAX)) {
+  TableAdder::SetAttributes(jg, place.Style);
+  for (const PartRows& part : parts) {
+    TableAdder adder(jg, grid, t, m, numr, part);
+    while (adder.AddNext(SIZE_MAX)) {
+    }
   }
 }
 
 namespace {
 
 bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                    const TablePlacement& place,
                     const std::function<void(const String&)>& status, TableGrid* consumed) {
   if (status) status(u"処理中です");
-  const TableMetrics t = MeasureTable(jg, grid, m);
+  const TableMetrics t = MeasureTable(jg, grid, m, place);
+  const std::vector<PartRows> parts = PartsOf(grid, t, place);
+  // Rows are given back as they are drawn only when each is drawn once.
+  if (parts.size() != 1 || parts.front().header != 0) consumed = nullptr;
   const Integer entities = jg.EntN, lines = jg.EntLineN, texts = jg.EntTextN;
-  const Integer rules = grid.RowCount + grid.ColCount + 2;
+  const size_t repeated = static_cast<size_t>(place.HeaderRows) * grid.ColCount * (parts.size() - 1);
+  const size_t rules = static_cast<size_t>(grid.RowCount + grid.ColCount + 2) * parts.size() + repeated;
+  const size_t filled = static_cast<size_t>(t.filled) + repeated;
   // Room for one part in the lists, and for every entity in the output buffer.
   TJGdata::Room room;
   room.lines = room.texts = room.entities = kPartEntities;
-  room.written = static_cast<size_t>(entities) + static_cast<size_t>(rules) +
-                 static_cast<size_t>(t.filled);
+  room.written = static_cast<size_t>(entities) + rules + filled;
   jg.ReserveFor(room);
   // The list of line ends is copied whole when it grows, so it gets room for
   // the table's lines by a bound rather than an average: one line a rule, at
@@ -197,13 +277,12 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
   // ReserveFor counts them.
   const size_t host = static_cast<size_t>(entities);
   jg.t_Mem.reserve(static_cast<size_t>(std::max<Integer>(jg.t_MemN, 0)) + host + host / 2 +
-                       static_cast<size_t>(rules) + 2 * static_cast<size_t>(t.filled) + 64,
+                       rules + 2 * filled + 64,
                    0);
-  TableAdder adder(jg, grid, t, m, numr, consumed);
-  adder.SetAttributes();
+  TableAdder::SetAttributes(jg, place.Style);
   // The writing starts from the pending attributes as the whole table leaves
   // them; only the anchor changes from cell to cell.
-  jg.A_Mbs(adder.LastAnchor());
+  jg.A_Mbs(TableAdder(jg, grid, t, m, numr, parts.back()).LastAnchor());
 
   TJGdata::EntWalk walk;
   jg.S_EntAllBegin(walk, -1, -1, -1, -1, -1, -1, -1, 0);
@@ -215,17 +294,20 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
     jg.EntTextN = texts;
     jg.DropTextsAfter(textsMark);
   };
-  for (bool more = true; more;) {
-    more = adder.AddNext(kPartEntities);
-    // Checked before the part is written; after a stop by the Esc key the
-    // rest is still checked, so that the answer does not depend on the key.
-    if (!AddedEntitiesFinite(jg, lines, texts)) {
+  for (const PartRows& part : parts) {
+    TableAdder adder(jg, grid, t, m, numr, part, consumed);
+    for (bool more = true; more;) {
+      more = adder.AddNext(kPartEntities);
+      // Checked before the part is written; after a stop by the Esc key the
+      // rest is still checked, so that the answer does not depend on the key.
+      if (!AddedEntitiesFinite(jg, lines, texts)) {
+        drop();
+        jg.StopJwwGaibu();
+        return false;
+      }
+      jg.S_EntAllRange(walk, entities, jg.EntN);
       drop();
-      jg.StopJwwGaibu();
-      return false;
     }
-    jg.S_EntAllRange(walk, entities, jg.EntN);
-    drop();
   }
   jg.S_EntAllEnd(walk);
   return true;
@@ -235,12 +317,17 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
 
 bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
                const std::function<void(const String&)>& status) {
-  return DrawTableParts(jg, grid, m, numr, status, nullptr);
+  return DrawTableParts(jg, grid, m, numr, HostPlacement(jg), status, nullptr);
+}
+
+bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+               const TablePlacement& place, const std::function<void(const String&)>& status) {
+  return DrawTableParts(jg, grid, m, numr, place, status, nullptr);
 }
 
 bool DrawTable(TJGdata& jg, TableGrid&& grid, const TableMargins& m, Integer numr,
                const std::function<void(const String&)>& status) {
-  const bool drawn = DrawTableParts(jg, grid, m, numr, status, &grid);
+  const bool drawn = DrawTableParts(jg, grid, m, numr, HostPlacement(jg), status, &grid);
   grid.Clear();
   return drawn;
 }

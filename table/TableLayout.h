@@ -29,8 +29,45 @@ struct TableMetrics {
   Integer filled = 0;                // cells holding text (an upper bound of the texts)
 };
 
+// The attributes a table is drawn in: the host's current ones, or those of a
+// drawn table that the new one replaces.
+struct TableStyle {
+  Integer LGrp = 0, Lay = 0, Col = 0, Ltp = 0, Wid = 0;  // of the rules
+  Integer Mjs = 0;                                       // text style: 1..10 a row, else free
+  Double MjsW = 0.0, MjsH = 0.0, MjsD = 0.0;             // the free size
+  Integer MjsC = 0;                                      // text colour of the free size
+  String Font;
+};
+TableStyle CurrentTableStyle(const TJGdata& jg);
+
+// Where and how a table goes when it is not simply drawn at the host's first
+// picked point in the host's current attributes: replacing a drawn table, or
+// a long table drawn in parts side by side.
+struct TablePlacement {
+  TableStyle Style;
+  Double X0 = 0.0, Y0 = 0.0;  // top-left corner of the (first part of the) table
+  // Text width each column keeps at least (an old table's column less its
+  // margins); columns beyond the list are sized by their texts alone.
+  std::vector<Double> MinWidths;
+  // The parts, left to right with Gap between them: each shows the first
+  // HeaderRows rows of the grid and then the rows From .. To-1. Empty: one
+  // part of every row.
+  struct Part {
+    Integer From = 0, To = 0;
+  };
+  std::vector<Part> Parts;
+  Integer HeaderRows = 0;
+  Double Gap = 0.0;
+};
+// At the host's first picked point, in the host's current attributes.
+TablePlacement HostPlacement(const TJGdata& jg);
+
 // Reads the text style and picked point from jg and measures the grid.
 TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m);
+// The same for a placement: its text style, corner and kept widths (TH is
+// the height of the whole grid as one part).
+TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m,
+                          const TablePlacement& place);
 
 // Sets the pending attributes to the host's current ones and adds the table's
 // rules and cell texts to jg's entity lists. numr = 1 right-aligns numbers.
@@ -61,3 +98,10 @@ bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Intege
 // empty cell afterwards.
 bool DrawTable(TJGdata& jg, TableGrid&& grid, const TableMargins& m, Integer numr,
                const std::function<void(const String&)>& status = {});
+// The same at a placement of its own (the grid is kept).
+bool DrawTable(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+               const TablePlacement& place,
+               const std::function<void(const String&)>& status = {});
+// AddTableEntities at a placement.
+void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                      const TablePlacement& place);
