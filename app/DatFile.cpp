@@ -19,6 +19,14 @@ void ApplyDatLines(const std::vector<String>& lines, TDatSettings& s) {
   if (n > 7) s.numr = StrToIntSafe(lines[7]);
 }
 
+void ApplyDatSplitLines(const std::vector<String>& lines, TDatSettings& s) {
+  const size_t n = lines.size();
+  if (n > 8) s.splitRows = StrToIntSafe(lines[8]);
+  if (n > 9) s.splitHeight = StrToFloatSafe(lines[9]);
+  if (n > 10) s.headerRows = StrToIntSafe(lines[10]);
+  if (n > 11) s.splitGap = StrToFloatSafe(lines[11]);
+}
+
 TDatSettings ReadDatFile(const String& path) {
   TDatSettings s;
   if (!platform::FileExists(path)) return s;
@@ -27,7 +35,9 @@ TDatSettings ReadDatFile(const String& path) {
   // (a device, a file put there by mistake) and gives the defaults.
   constexpr std::uint64_t kDatMaxFileBytes = 1 << 20;
   if (!platform::ReadWholeFile(path, bytes, kDatMaxFileBytes)) return s;
-  ApplyDatLines(SplitTextLines(DecodeByBom(bytes)), s);
+  const std::vector<String> lines = SplitTextLines(DecodeByBom(bytes));
+  ApplyDatLines(lines, s);
+  ApplyDatSplitLines(lines, s);
   return s;
 }
 
@@ -42,6 +52,12 @@ std::string DatFileBytes(const TDatSettings& s) {
   text += FloatToText(s.mg3) + nl;
   text += FloatToText(s.mg4) + nl;
   text += IntToText(s.numr) + nl;
+  if (s.HasSplit()) {
+    text += IntToText(s.splitRows) + nl;
+    text += FloatToText(s.splitHeight) + nl;
+    text += IntToText(s.headerRows) + nl;
+    text += FloatToText(s.splitGap) + nl;
+  }
   return "\xEF\xBB\xBF" + Utf16ToUtf8(text);
 }
 

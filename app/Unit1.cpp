@@ -1,11 +1,16 @@
 #include "app/Unit1.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "app/DatFile.h"
 #include "table/TableLayout.h"
+#include "table/TableReplace.h"
+#include "table/TableSplit.h"
+#include "util/Messages.h"
 #include "platform/Platform.h"
 #include "util/Messages.h"
 #include "util/MyFunc.h"
@@ -66,6 +71,17 @@ TForm1::TForm1(const String& exePath)
       CheckBox1(&Panel1),
       Memo1(&Panel1),
       OpenDialog1(this),
+      CheckBox2(&Panel1),
+      CheckBox3(&Panel1),
+      GroupBox2(&Panel2),
+      Label6(&GroupBox2),
+      Edit6(&GroupBox2),
+      Label7(&GroupBox2),
+      Edit7(&GroupBox2),
+      Label8(&GroupBox2),
+      Edit8(&GroupBox2),
+      Label9(&GroupBox2),
+      Edit9(&GroupBox2),
       exePath_(exePath) {
   SetCaption(u"q362－表作図");
   SetClientSize(478, 348);
@@ -166,6 +182,34 @@ TForm1::TForm1(const String& exePath)
   options.fileMustExist = true;
   options.enableSizing = true;
   OpenDialog1.SetOptions(options);
+
+  // In the free room beside CheckBox1 and beside the buttons; after every
+  // designed control in the tab order.
+  CheckBox2.SetBounds(176, 264, 168, 17);
+  CheckBox2.SetCaption(u"選択した表を置き換える");
+  CheckBox2.SetTabOrder(7);
+  CheckBox3.SetBounds(350, 264, 120, 17);
+  CheckBox3.SetCaption(u"列幅を保つ");
+  CheckBox3.SetTabOrder(8);
+
+  GroupBox2.SetBounds(236, 0, 238, 40);
+  GroupBox2.SetCaption(u"分割 (0 は分割しない)");
+  GroupBox2.SetTabOrder(2);
+  struct SplitRow { ui::TLabel& label; const char16_t* caption; Integer labelLeft, labelWidth;
+                    ui::TEdit& edit; Integer editLeft, editWidth; };
+  const SplitRow splitRows[] = {{Label6, u"行数", 6, 26, Edit6, 32, 30},
+                                {Label7, u"高さ", 66, 26, Edit7, 92, 36},
+                                {Label8, u"見出し", 132, 38, Edit8, 170, 20},
+                                {Label9, u"間隔", 194, 26, Edit9, 220, 28}};
+  tab = 0;
+  for (const SplitRow& row : splitRows) {
+    row.label.SetBounds(row.labelLeft, 19, row.labelWidth, 16);
+    row.label.SetCaption(row.caption);
+    row.edit.SetBounds(row.editLeft, 15, row.editWidth, 21);
+    row.edit.SetMaxLength(6);
+    row.edit.SetImeOff(true);
+    row.edit.SetTabOrder(tab++);
+  }
 }
 
 TForm1::~TForm1() = default;
@@ -186,6 +230,14 @@ void TForm1::FormShow(ui::TObject*) {
   CheckBox1.SetChecked(false);
   if (numr != 0) CheckBox1.SetChecked(true);
   Memo1.Clear();
+  // Replacing is a deliberate act: never ticked at the start.
+  CheckBox2.SetChecked(false);
+  CheckBox3.SetChecked(false);
+  Edit6.SetText(IntToText(splitRows));
+  Edit7.SetText(FloatToText(splitHeight));
+  Edit8.SetText(IntToText(headerRows));
+  Edit9.SetText(FloatToText(splitGap));
+  place_.reset();
 }
 
 void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
@@ -198,7 +250,10 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     try {
       // Margins too large for the host's text size would give infinite
       // coordinates, which the host cannot read: its file stays as it was.
-      if (DrawTable(*JG, Grid, TableMargins{mg1, mg2, mg3, mg4}, numr, status)) {
+      const TableMargins margins{mg1, mg2, mg3, mg4};
+      const bool drawn = place_ ? DrawTable(*JG, Grid, margins, numr, *place_, status)
+                                : DrawTable(*JG, Grid, margins, numr, status);
+      if (drawn) {
         status(u"ファイル生成中です");
         JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
       } else {
@@ -246,8 +301,47 @@ void TForm1::Button1Click(ui::TObject*) {
   mg3 = StrToFloatSafe(HalfWidthNumberChars(Edit4.Text()));
   mg4 = StrToFloatSafe(HalfWidthNumberChars(Edit5.Text()));
   numr = CheckBox1.Checked() ? 1 : 0;
+  // Negative counts and lengths mean no split, as 0 does.
+  splitRows = std::max<Integer>(0, StrToIntSafe(Edit6.Text()));
+  splitHeight = std::max<Double>(0.0, StrToFloatSafe(Edit7.Text()));
+  headerRows = std::max<Integer>(0, StrToIntSafe(Edit8.Text()));
+  splitGap = std::max<Double>(0.0, StrToFloatSafe(Edit9.Text()));
+  if (!PlaceTable()) return;
   OKflag = true;
   Close();
+}
+
+bool TForm1::PlaceTable() {
+  place_.reset();
+  TableSplitLimits limits;
+  limits.MaxRows = splitRows;
+  limits.MaxHeight = std::isfinite(splitHeight) ? splitHeight : 0.0;
+  limits.HeaderRows = headerRows;
+  limits.Gap = std::isfinite(splitGap) ? splitGap : 0.0;
+  if (!CheckBox2.Checked() && !limits.Splits()) return true;
+  const TableMargins margins{mg1, mg2, mg3, mg4};
+  TablePlacement place = HostPlacement(*JG);
+  ReplaceTarget target;
+  if (CheckBox2.Checked()) {
+    target = FindReplaceTarget(*JG);
+    if (!target.Found()) {
+      LabelM.SetCaption(msg::Text("replace.window_no_table"));
+      LabelM.Repaint();
+      return false;
+    }
+    place = ReplacePlacement(target, margins, CheckBox3.Checked());
+  }
+  if (limits.Splits()) {
+    TableSplitProblem problem;
+    if (!PlanTableSplit(Grid, limits, MeasureTable(*JG, Grid, margins, place).h, place, problem)) {
+      LabelM.SetCaption(problem.Message());
+      LabelM.Repaint();
+      return false;
+    }
+  }
+  if (CheckBox2.Checked()) LeaveOutOfOutput(*JG, target);
+  place_ = std::move(place);
+  return true;
 }
 
 void TForm1::Button2Click(ui::TObject*) {
@@ -331,6 +425,10 @@ void TForm1::OpenDatFile() {
   mg3 = s.mg3;
   mg4 = s.mg4;
   numr = s.numr;
+  splitRows = s.splitRows;
+  splitHeight = s.splitHeight;
+  headerRows = s.headerRows;
+  splitGap = s.splitGap;
 }
 
 void TForm1::SaveDatFile() {
@@ -343,5 +441,9 @@ void TForm1::SaveDatFile() {
   s.mg3 = mg3;
   s.mg4 = mg4;
   s.numr = numr;
+  s.splitRows = splitRows;
+  s.splitHeight = splitHeight;
+  s.headerRows = headerRows;
+  s.splitGap = splitGap;
   WriteDatFile(DatFile, s);
 }

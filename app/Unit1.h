@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "table/TableImport.h"
+#include "table/TableLayout.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/Components.h"
 #include "base/Types.h"
@@ -40,6 +42,19 @@ class TForm1 : public ui::TForm {
   ui::TCheckBox CheckBox1;
   ui::TMemo Memo1;
   ui::TOpenDialog OpenDialog1;
+  // Added after the designed ones, so that their places and tab path stay:
+  // replacing the selected table (never remembered), and the split settings.
+  ui::TCheckBox CheckBox2;  // replace the selected table
+  ui::TCheckBox CheckBox3;  // keep the old column widths
+  ui::TGroupBox GroupBox2;  // split into parts
+  ui::TLabel Label6;
+  ui::TEdit Edit6;  // body rows of a part at most
+  ui::TLabel Label7;
+  ui::TEdit Edit7;  // paper mm a part takes at most
+  ui::TLabel Label8;
+  ui::TEdit Edit8;  // header rows
+  ui::TLabel Label9;
+  ui::TEdit Edit9;  // paper mm between parts
 
   // --- event handlers ---
   void FormShow(ui::TObject* Sender);
@@ -67,6 +82,10 @@ class TForm1 : public ui::TForm {
   String TeFile;
   Double mg1 = 0.0, mg2 = 0.0, mg3 = 0.0, mg4 = 0.0;
   Integer numr = 0;
+  Integer splitRows = 0, headerRows = 0;
+  Double splitHeight = 0.0, splitGap = 0.0;
+  // Where OK puts the table: set when it replaces a table or splits one.
+  std::optional<TablePlacement> place_;
 
   String exePath_;
   TableGrid Grid;
@@ -77,6 +96,9 @@ class TForm1 : public ui::TForm {
   // Reads the exchange file into a fresh JG; false when it exists but
   // cannot be read (exchangeReadError_ says why).
   bool ReadExchangeFile();
+  // Works out where OK puts the table when it replaces or splits one; false,
+  // with the reason in LabelM, when it cannot (JG is then unchanged).
+  bool PlaceTable();
 
   void ShowGrid();  // hands the imported table to StringGrid1
   void TableTooBig();  // an import ran out of memory: the empty grid, and why

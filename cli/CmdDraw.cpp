@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,9 +16,12 @@
 #include "platform/Platform.h"
 #include "table/TableImport.h"
 #include "table/TableLayout.h"
+#include "table/TableReplace.h"
+#include "table/TableSplit.h"
 #include "util/Messages.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
+#include "util/TypedNumber.h"
 #include "util/TypedNumber.h"
 
 namespace {
@@ -63,6 +67,104 @@ bool ParseMargins(const std::string& text, TableMargins& m, std::string& error) 
   m.L = values[2];
   m.R = values[3];
   return true;
+}
+
+// A whole number option of at least `least`; false when it is not one.
+bool ParseCount(const std::string& text, Integer least, Integer& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = static_cast<Integer>(std::stol(text));
+  return value >= least;
+}
+
+// A length in paper millimetres as a user types it; false when it is none.
+bool ParseLength(const std::string& text, Double& value) {
+  const auto v = ParseTypedNumber(Utf8ToUtf16(text));
+  if (!v || !std::isfinite(*v)) return false;
+  value = *v;
+  return true;
+}
+
+// The split options; false after a usage error.
+bool ParseSplit(const std::string& cmd, const cli::ParsedArgs& args, TableSplitLimits& limits) {
+  if (args.Has("--split-rows")) {
+    const std::string v = args.Value("--split-rows");
+    if (!ParseCount(v, 1, limits.MaxRows)) {
+      cli::UsageError(cmd, msg::Utf8("split.bad_count", {u"--split-rows", Utf8ToUtf16(v)}));
+      return false;
+    }
+  }
+  if (args.Has("--split-height")) {
+    const std::string v = args.Value("--split-height");
+    if (!ParseLength(v, limits.MaxHeight) || !(limits.MaxHeight > 0.0)) {
+      cli::UsageError(cmd, msg::Utf8("split.bad_length", {u"--split-height", Utf8ToUtf16(v)}));
+      return false;
+    }
+  }
+  if (args.Has("--header-rows")) {
+    const std::string v = args.Value("--header-rows");
+    if (!ParseCount(v, 0, limits.HeaderRows)) {
+      cli::UsageError(cmd, msg::Utf8("split.bad_header", {Utf8ToUtf16(v)}));
+      return false;
+    }
+  }
+  if (args.Has("--split-gap")) {
+    const std::string v = args.Value("--split-gap");
+    if (!ParseLength(v, limits.Gap) || limits.Gap < 0.0) {
+      cli::UsageError(cmd, msg::Utf8("split.bad_gap", {Utf8ToUtf16(v)}));
+      return false;
+    }
+  }
+  for (const char* option : {"--header-rows", "--split-gap"}) {
+    if (args.Has(option) && !limits.Splits()) {
+      cli::UsageError(cmd, msg::Utf8("split.needs_limit", {Utf8ToUtf16(option)}));
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where the table goes when it replaces a drawn one or is drawn in parts;
+// the exit code of a refusal (after its message) when it cannot be placed.
+std::optional<int> PlaceTable(const std::string& cmd, TJGdata& jg, const TableGrid& grid,
+                              const TableMargins& margins, bool replace, bool keepWidths,
+                              const TableSplitLimits& limits, TablePlacement& place) {
+  place = HostPlacement(jg);
+  ReplaceTarget target;
+  if (replace) {
+    target = FindReplaceTarget(jg);
+    if (!target.Found()) {
+      return cli::Fail(cmd,
+                       cli::NothingWritten(msg::Utf8("replace.no_table", {Utf8ToUtf16(target.WhyNone)})),
+                       2);
+    }
+    if (target.TableCount > 1) {
+      cli::PrintErr("q362cli draw: " +
+                    msg::Utf8("replace.several", {IntToText(static_cast<Integer>(target.TableCount)),
+                                                  IntToText(target.RowCount),
+                                                  IntToText(target.ColCount)}) +
+                    "\n");
+    }
+    if (target.Parts > 1) {
+      cli::PrintErr("q362cli draw: " +
+                    msg::Utf8("replace.parts", {IntToText(static_cast<Integer>(target.Parts))}) + "\n");
+    }
+    place = ReplacePlacement(target, margins, keepWidths);
+  }
+  if (limits.Splits()) {
+    TableSplitProblem problem;
+    Integer overLimit = 0;
+    const Double pitch = MeasureTable(jg, grid, margins, place).h;
+    if (!PlanTableSplit(grid, limits, pitch, place, problem, &overLimit)) {
+      return cli::Fail(cmd, Utf16ToUtf8(problem.Message()), 2);
+    }
+    if (overLimit > 0) {
+      cli::PrintErr("q362cli draw: " + msg::Utf8("split.over_limit", {IntToText(overLimit)}) + "\n");
+    }
+  }
+  // Only now that the table can be drawn are the old table's entities left out.
+  if (replace) LeaveOutOfOutput(jg, target);
+  return std::nullopt;
 }
 
 // Reads standard input up to one byte past the limit, so that an endless
@@ -126,6 +228,12 @@ int CmdDraw(const std::vector<std::string>& args) {
     return cli::UsageError(cmd, marginError);
   }
   if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
+  const bool replace = parsed->Has("--replace");
+  if (parsed->Has("--keep-widths") && !replace) {
+    return cli::UsageError(cmd, msg::Utf8("replace.keep_needs_replace"));
+  }
+  TableSplitLimits limits;
+  if (!ParseSplit(cmd, *parsed, limits)) return 2;
   if (platform::IsDirectory(*outPath)) return cli::Fail(cmd, cli::FolderMessage(outArg), 2);
 
   // The table first: a table that cannot be used is refused before the
@@ -179,8 +287,20 @@ int CmdDraw(const std::vector<std::string>& args) {
     return cli::Fail(cmd, cli::NothingWritten(msg::Utf8("cli.err.single-cell", {tableName})), 2);
   }
 
-  // The rows are given back as they are drawn.
-  if (!DrawTable(jg, std::move(grid), margins, parsed->Has("--right-align") ? 1 : 0)) {
+  const Integer numr = parsed->Has("--right-align") ? 1 : 0;
+  bool drawn = false;
+  if (!replace && !limits.Splits()) {
+    // The rows are given back as they are drawn.
+    drawn = DrawTable(jg, std::move(grid), margins, numr);
+  } else {
+    TablePlacement place;
+    if (const auto refused = PlaceTable(cmd, jg, grid, margins, replace,
+                                        parsed->Has("--keep-widths"), limits, place)) {
+      return *refused;
+    }
+    drawn = DrawTable(jg, grid, margins, numr, place);
+  }
+  if (!drawn) {
     return cli::UsageError(cmd, cli::NothingWritten(msg::Utf8("cli.err.not-finite")));
   }
 

@@ -309,6 +309,28 @@ const std::vector<Entry> kCatalogue = {
     {"replace.parts",
      u"{1} 個に分けて作図された表を、すべての部分まとめて置き換えます。",
      u"the table drawn in {1} parts is replaced with all its parts"},
+    {"replace.opt.replace",
+     u"選択された図形の中の表（最も大きい表。分割して作図した表はすべての部分）を置き換える:\n"
+     u"その罫線と文字を除き、ほかの図形は受け取ったとおりに書き戻し、新しい表を\n"
+     u"古い表の左上の角に、古い表のレイヤ・線色・線種・文字種で作図する",
+     u"replace the table among the host's entities (the largest; all its parts\n"
+     u"when it was drawn in parts): its rules and texts are left out, every other\n"
+     u"entity goes back as it came, and the new table stands at its top-left\n"
+     u"corner in its layer, colour, line type and text style"},
+    {"replace.opt.keep-widths",
+     u"--replace と一緒に: 新しい文字が収まる列は古い列幅のまま、収まらない列だけ広げる",
+     u"with --replace: each column keeps its old width where the new text fits,\n"
+     u"and widens where it does not"},
+    {"split.opt.rows", u"本体の行が N 行までの部分に分け、指示点から右へ並べる",
+     u"draw the table in parts of at most N body rows, side by side from the\n"
+     u"picked point"},
+    {"split.opt.height", u"見出しを含めて高さ MM（図寸 mm）までの部分に分ける",
+     u"parts at most MM paper millimetres tall, header included"},
+    {"split.opt.header-rows", u"先頭の K 行を見出しとして各部分の上にくり返す（行数に数えない）",
+     u"the first K rows head every part and are not counted"},
+    {"split.opt.gap", u"部分と部分の間隔（図寸 mm、既定 0）。結合セルは切らず、その手前で部分を終える",
+     u"space between the parts in paper millimetres (default 0); a merged range is\n"
+     u"never cut: its part ends before it"},
     {"replace.keep_needs_replace",
      u"--keep-widths は --replace と一緒に指定してください。",
      u"--keep-widths needs --replace"},
