@@ -334,42 +334,56 @@ std::u16string_view FoundTable::Cell(Integer c, Integer r) const {
   return Text(static_cast<size_t>(it - TextCell.begin()));
 }
 
-// Each text goes into the smallest cell that holds the centre of its box (a
-// table drawn inside the frame of another keeps its texts), and there into
-// the first cell of its span. Texts of one cell are joined with a space.
-void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
-  std::vector<FoundTable>& tables = search.Tables;
-  if (tables.empty()) return;
-  // The cells of all tables numbered one after another: table i's from
-  // first[i]. There are no more than kMaxFoundCells.
+namespace {
+
+// The cells of all tables numbered one after another: table i's from
+// first[i]; first.back() is how many there are (no more than kMaxFoundCells).
+std::vector<Integer> FirstCellNumbers(const std::vector<FoundTable>& tables) {
   std::vector<Integer> first(tables.size() + 1, 0);
   for (size_t i = 0; i < tables.size(); ++i) {
     first[i + 1] = first[i] + static_cast<Integer>(tables[i].CellCount());
   }
+  return first;
+}
 
-  // Every text that falls in a table: its cell's number, in drawing order,
-  // and which texts they are; their characters too while they come cell
-  // after cell.
-  const TableIndex index(tables);
-  struct Hint {
-    size_t row = 0, col = 0;
-  };
-  std::vector<Hint> hints(tables.size());
-  // Tables without joined cells need no look at Span, which for texts that
-  // come in no order would be a look far away for every one.
+// Which tables have joined cells. Tables without need no look at Span, which
+// for texts that come in no order would be a look far away for every one.
+std::vector<char> TablesWithJoinedCells(const std::vector<FoundTable>& tables) {
   std::vector<char> joined(tables.size(), 0);
   for (size_t ti = 0; ti < tables.size(); ++ti) {
     const std::vector<Integer>& span = tables[ti].Span;
     for (size_t k = 0; k < span.size() && !joined[ti]; ++k) joined[ti] = span[k] != static_cast<Integer>(k);
   }
-  const size_t textCount = static_cast<size_t>(std::max(jg.EntTextN, 0));
-  std::vector<Integer> numbers;
-  std::vector<size_t> ends;  // where each placed text's characters end in `chars`
+  return joined;
+}
+
+// Every text that falls in a table: its cell's number, in drawing order, and
+// which texts they are; their characters too while they come cell after cell.
+struct LocatedTexts {
+  std::vector<Integer> numbers;  // cell number of each placed text
+  std::vector<size_t> ends;      // where each placed text's characters end in `chars`
   String chars;
-  std::vector<bool> isPlaced(textCount, false);
-  numbers.reserve(textCount);
-  ends.reserve(textCount);
-  bool sorted = true, oneByOne = true;  // cell numbers rising; each cell's only text
+  std::vector<bool> isPlaced;    // by text index
+  bool sorted = true;            // cell numbers rising
+  bool oneByOne = true;          // and each text its cell's only one
+};
+
+// Each text goes into the smallest cell that holds the centre of its box (a
+// table drawn inside the frame of another keeps its texts), and there into
+// the first cell of its span.
+LocatedTexts LocateTexts(const TJGdata& jg, const std::vector<FoundTable>& tables,
+                         const std::vector<Integer>& first) {
+  const TableIndex index(tables);
+  struct Hint {
+    size_t row = 0, col = 0;
+  };
+  std::vector<Hint> hints(tables.size());
+  const std::vector<char> joined = TablesWithJoinedCells(tables);
+  const size_t textCount = static_cast<size_t>(std::max(jg.EntTextN, 0));
+  LocatedTexts out;
+  out.isPlaced.assign(textCount, false);
+  out.numbers.reserve(textCount);
+  out.ends.reserve(textCount);
   PlacedText p;
   for (size_t i = 0; i < textCount; ++i) {
     const TJwwEntText& text = jg.EntText[i];
@@ -393,58 +407,67 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
     });
     if (table < 0) continue;
     const Integer number = first[static_cast<size_t>(table)] + cell;
-    if (oneByOne && !numbers.empty() && numbers.back() >= number) {
+    if (out.oneByOne && !out.numbers.empty() && out.numbers.back() >= number) {
       // The characters are taken from the drawing later, in cell order.
-      oneByOne = false;
-      chars = String();
-      ends = {};
+      out.oneByOne = false;
+      out.chars = String();
+      out.ends = {};
     }
-    if (!numbers.empty() && numbers.back() > number) sorted = false;
-    numbers.push_back(number);
-    if (oneByOne) {
-      chars += TextOf(text);
-      ends.push_back(chars.size());
+    if (!out.numbers.empty() && out.numbers.back() > number) out.sorted = false;
+    out.numbers.push_back(number);
+    if (out.oneByOne) {
+      out.chars += TextOf(text);
+      out.ends.push_back(out.chars.size());
     }
-    isPlaced[i] = true;
+    out.isPlaced[i] = true;
   }
-  // Each text alone in its cell, cell after cell: the tables' texts are the
-  // texts as they came.
-  if (oneByOne && tables.size() == 1) {
-    FoundTable& t = tables.front();
-    t.TextCell = std::move(numbers);
-    t.TextChars = std::move(chars);
-    t.TextEnd = std::move(ends);
-    return;
-  }
-  if (oneByOne) {
-    for (size_t ti = 0, j = 0; ti < tables.size(); ++ti) {
-      FoundTable& t = tables[ti];
-      size_t k = j;
-      for (; k < numbers.size() && numbers[k] < first[ti + 1]; ++k) {
-        t.TextCell.push_back(numbers[k] - first[ti]);
-      }
-      const size_t from = j == 0 ? 0 : ends[j - 1];
-      t.TextChars.assign(chars, from, k == j ? 0 : ends[k - 1] - from);
-      for (size_t e = j; e < k; ++e) t.TextEnd.push_back(ends[e] - from);
-      j = k;
-    }
-    return;
-  }
+  return out;
+}
 
-  // Otherwise by cell, the texts of one cell in drawing order, then in
-  // reading order: (cell number << 32 | place among the placed texts), sorted.
+// Each text alone in its cell, cell after cell: the tables' texts are the
+// texts as they came.
+void HandOutOneByOne(std::vector<FoundTable>& tables, const std::vector<Integer>& first,
+                     LocatedTexts& located) {
+  if (tables.size() == 1) {
+    FoundTable& t = tables.front();
+    t.TextCell = std::move(located.numbers);
+    t.TextChars = std::move(located.chars);
+    t.TextEnd = std::move(located.ends);
+    return;
+  }
+  const std::vector<Integer>& numbers = located.numbers;
+  const std::vector<size_t>& ends = located.ends;
+  for (size_t ti = 0, j = 0; ti < tables.size(); ++ti) {
+    FoundTable& t = tables[ti];
+    size_t k = j;
+    for (; k < numbers.size() && numbers[k] < first[ti + 1]; ++k) {
+      t.TextCell.push_back(numbers[k] - first[ti]);
+    }
+    const size_t from = j == 0 ? 0 : ends[j - 1];
+    t.TextChars.assign(located.chars, from, k == j ? 0 : ends[k - 1] - from);
+    for (size_t e = j; e < k; ++e) t.TextEnd.push_back(ends[e] - from);
+    j = k;
+  }
+}
+
+// Otherwise by cell, the texts of one cell in drawing order, then in reading
+// order, joined with a space: (cell number << 32 | place among the placed
+// texts), sorted.
+void HandOutByCell(const TJGdata& jg, std::vector<FoundTable>& tables,
+                   const std::vector<Integer>& first, LocatedTexts& located) {
   std::vector<Integer> which;  // the index of each placed text
-  which.reserve(numbers.size());
-  for (size_t i = 0; i < textCount; ++i) {
-    if (isPlaced[i]) which.push_back(static_cast<Integer>(i));
+  which.reserve(located.numbers.size());
+  for (size_t i = 0; i < located.isPlaced.size(); ++i) {
+    if (located.isPlaced[i]) which.push_back(static_cast<Integer>(i));
   }
-  std::vector<std::uint64_t> order(numbers.size());
-  for (size_t e = 0; e < numbers.size(); ++e) {
-    order[e] = static_cast<std::uint64_t>(numbers[e]) << 32 | e;
+  std::vector<std::uint64_t> order(located.numbers.size());
+  for (size_t e = 0; e < located.numbers.size(); ++e) {
+    order[e] = static_cast<std::uint64_t>(located.numbers[e]) << 32 | e;
   }
-  numbers = {};
-  if (!sorted) SortByCell(order, static_cast<std::uint64_t>(first.back()));
+  located.numbers = {};
+  if (!located.sorted) SortByCell(order, static_cast<std::uint64_t>(first.back()));
   std::vector<std::pair<PlacedText, size_t>> inCell;
+  PlacedText p;
   size_t ti = 0;
   for (size_t j = 0; j < order.size();) {
     const Integer number = static_cast<Integer>(order[j] >> 32);
@@ -473,44 +496,57 @@ void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
   }
 }
 
+}  // namespace
+
+void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
+  std::vector<FoundTable>& tables = search.Tables;
+  if (tables.empty()) return;
+  const std::vector<Integer> first = FirstCellNumbers(tables);
+  LocatedTexts located = LocateTexts(jg, tables, first);
+  if (located.oneByOne) {
+    HandOutOneByOne(tables, first, located);
+  } else {
+    HandOutByCell(jg, tables, first, located);
+  }
+}
+
 TableSearch FindTables(const TJGdata& jg) {
   TableSearch out = FindTableGrids(jg);
   PlaceTableTexts(jg, out);
   return out;
 }
 
-TableSearch FindTableGrids(const TJGdata& jg) {
-  TableSearch out;
+namespace {
 
-  // The smallest character, and whether there is any text to place.
-  bool anyText = false;
-  const Double smallest = SmallestCharacter(jg, anyText);
+// How far the drawing's usable lines reach, and how many there are.
+struct LineExtent {
+  Double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  size_t usable = 0;  // lines whose coordinates are all numbers
+  Double Largest() const {
+    return std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
+  }
+};
 
-  // The lines, and how large the drawing is.
-  Double minX = 0, maxX = 0, minY = 0, maxY = 0, largest = 0;
-  size_t usable = 0;
+LineExtent MeasureLines(const TJGdata& jg) {
+  LineExtent e;
   for (Integer i = 0; i < jg.EntLineN; ++i) {
     const TJwwEntLine& l = jg.EntLine[static_cast<size_t>(i)];
     if (!Finite(l.x1, l.y1, l.x2, l.y2)) continue;
-    if (usable++ == 0) {
-      minX = maxX = l.x1;
-      minY = maxY = l.y1;
+    if (e.usable++ == 0) {
+      e.minX = e.maxX = l.x1;
+      e.minY = e.maxY = l.y1;
     }
-    minX = std::min({minX, l.x1, l.x2});
-    maxX = std::max({maxX, l.x1, l.x2});
-    minY = std::min({minY, l.y1, l.y2});
-    maxY = std::max({maxY, l.y1, l.y2});
+    e.minX = std::min({e.minX, l.x1, l.x2});
+    e.maxX = std::max({e.maxX, l.x1, l.x2});
+    e.minY = std::min({e.minY, l.y1, l.y2});
+    e.maxY = std::max({e.maxY, l.y1, l.y2});
   }
-  if (usable == 0) {
-    out.WhyNone = msg::Utf8(anyText ? "extract.none.texts-only" : "extract.none.nothing");
-    return out;
-  }
-  largest = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-  const Double tol = RuleTolerance(smallest, std::max(maxX - minX, maxY - minY), largest);
-  out.Tolerance = tol;
+  return e;
+}
 
-  // Horizontal and vertical pieces; slanted and zero-length lines take no part.
-  std::vector<Piece> hp, vp;
+// The horizontal and vertical pieces; slanted and zero-length lines take no part.
+void AxisPieces(const TJGdata& jg, Double tol, size_t usable, std::vector<Piece>& hp,
+                std::vector<Piece>& vp) {
   hp.reserve(usable);  // room for every line in each; what one does not use stays untouched
   vp.reserve(usable);
   for (Integer i = 0; i < jg.EntLineN; ++i) {
@@ -523,34 +559,21 @@ TableSearch FindTableGrids(const TJGdata& jg) {
       vp.push_back({(l.x1 + l.x2) / 2.0, std::min(l.y1, l.y2), std::max(l.y1, l.y2)});
     }
   }
-  Integer hBorders = 0, vBorders = 0;
-  std::vector<Edge> hs = JoinPieces(hp, tol, hBorders);
-  std::vector<Edge> vs = JoinPieces(vp, tol, vBorders);
-  hp = {};
-  vp = {};
-  if (hs.empty() && vs.empty()) {
-    out.WhyNone = msg::Utf8("extract.none.slanted", {Count(usable)});
-    return out;
-  }
-  if (hBorders < 2 || vBorders < 2) {
-    out.WhyNone = msg::Utf8("extract.none.few-rules",
-                            {Count(static_cast<size_t>(hBorders)), Count(static_cast<size_t>(vBorders))});
-    return out;
-  }
+}
 
-  // Rules that cross are parts of one table.
+// Rules that cross are parts of one table: joins them in `parts` (horizontal
+// rules first, then vertical ones) and counts each rule's crossings. False
+// when they would take too many checks.
+bool JoinCrossingRules(std::vector<Edge>& hs, std::vector<Edge>& vs, Double tol,
+                       DisjointSets& parts) {
   const size_t nh = hs.size();
-  DisjointSets parts(nh + vs.size());
   size_t checks = 0;
   for (size_t i = 0; i < nh; ++i) {
     Edge& h = hs[i];
     auto first = std::lower_bound(vs.begin(), vs.end(), h.a - tol,
                                   [](const Edge& v, Double x) { return v.pos < x; });
     for (auto it = first; it != vs.end() && it->pos <= h.b + tol; ++it) {
-      if (++checks > kMaxCrossingChecks) {
-        out.WhyNone = msg::Utf8("extract.none.crossings", {Count(usable)});
-        return out;
-      }
+      if (++checks > kMaxCrossingChecks) return false;
       if (it->a - tol <= h.pos && h.pos <= it->b + tol) {
         ++h.crossings;
         ++it->crossings;
@@ -558,8 +581,50 @@ TableSearch FindTableGrids(const TJGdata& jg) {
       }
     }
   }
+  return true;
+}
 
+// The table that the borders of one part of crossing rules make (rows top
+// first), with the cells that a missing inner rule joins.
+FoundTable TableOfBorders(std::vector<ComponentBorder>& rows, const std::vector<ComponentBorder>& cols) {
+  const size_t R = rows.size() - 1, C = cols.size() - 1;
+  std::reverse(rows.begin(), rows.end());  // top first
+
+  FoundTable t;
+  t.RowCount = static_cast<Integer>(R);
+  t.ColCount = static_cast<Integer>(C);
+  for (const ComponentBorder& b : rows) t.RowY.push_back(b.pos);
+  for (const ComponentBorder& b : cols) t.ColX.push_back(b.pos);
+
+  // A missing inner rule joins the cells on either side of it.
+  DisjointSets spans(R * C);
+  for (size_t r = 1; r < R; ++r) {
+    size_t from = 0;
+    for (size_t c = 0; c < C; ++c) {
+      if (!Covered(rows[r].edges, from, t.ColX[c], t.ColX[c + 1])) {
+        spans.Join(static_cast<Integer>((r - 1) * C + c), static_cast<Integer>(r * C + c));
+      }
+    }
+  }
+  for (size_t c = 1; c < C; ++c) {
+    size_t from = 0;
+    for (size_t r = R; r-- > 0;) {  // bottom row first: the edges run upwards
+      if (!Covered(cols[c].edges, from, t.RowY[r + 1], t.RowY[r])) {
+        spans.Join(static_cast<Integer>(r * C + c - 1), static_cast<Integer>(r * C + c));
+      }
+    }
+  }
+  t.Span = spans.TakeRoots();
+  return t;
+}
+
+// One table for every part of crossing rules that has two borders each way,
+// as long as all tables together stay within `maxCells`; `tooLarge` says
+// that a part was left out for that.
+std::vector<FoundTable> TablesOfParts(const std::vector<Edge>& hs, const std::vector<Edge>& vs,
+                                      DisjointSets& parts, size_t maxCells, bool& tooLarge) {
   // The rules of each part, in border order.
+  const size_t nh = hs.size();
   std::vector<Integer> order(nh + vs.size());
   std::iota(order.begin(), order.end(), Integer{0});
   std::vector<Integer> root(order.size());
@@ -568,9 +633,9 @@ TableSearch FindTableGrids(const TJGdata& jg) {
     return root[static_cast<size_t>(l)] < root[static_cast<size_t>(r)];
   });
 
-  const size_t maxCells = MaxFoundCells(jg);
+  std::vector<FoundTable> tables;
   size_t cellsLeft = maxCells;  // for all tables together
-  bool tooLarge = false;
+  tooLarge = false;
   for (size_t j = 0; j < order.size();) {
     size_t k = j;
     std::vector<const Edge*> he, ve;
@@ -589,35 +654,60 @@ TableSearch FindTableGrids(const TJGdata& jg) {
       continue;
     }
     cellsLeft -= R * C;
-    std::reverse(rows.begin(), rows.end());  // top first
-
-    FoundTable t;
-    t.RowCount = static_cast<Integer>(R);
-    t.ColCount = static_cast<Integer>(C);
-    for (const ComponentBorder& b : rows) t.RowY.push_back(b.pos);
-    for (const ComponentBorder& b : cols) t.ColX.push_back(b.pos);
-
-    // A missing inner rule joins the cells on either side of it.
-    DisjointSets spans(R * C);
-    for (size_t r = 1; r < R; ++r) {
-      size_t from = 0;
-      for (size_t c = 0; c < C; ++c) {
-        if (!Covered(rows[r].edges, from, t.ColX[c], t.ColX[c + 1])) {
-          spans.Join(static_cast<Integer>((r - 1) * C + c), static_cast<Integer>(r * C + c));
-        }
-      }
-    }
-    for (size_t c = 1; c < C; ++c) {
-      size_t from = 0;
-      for (size_t r = R; r-- > 0;) {  // bottom row first: the edges run upwards
-        if (!Covered(cols[c].edges, from, t.RowY[r + 1], t.RowY[r])) {
-          spans.Join(static_cast<Integer>(r * C + c - 1), static_cast<Integer>(r * C + c));
-        }
-      }
-    }
-    t.Span = spans.TakeRoots();
-    out.Tables.push_back(std::move(t));
+    tables.push_back(TableOfBorders(rows, cols));
   }
+  return tables;
+}
+
+}  // namespace
+
+TableSearch FindTableGrids(const TJGdata& jg) {
+  TableSearch out;
+
+  // The smallest character, and whether there is any text to place.
+  bool anyText = false;
+  const Double smallest = SmallestCharacter(jg, anyText);
+
+  // The lines, and how large the drawing is.
+  const LineExtent extent = MeasureLines(jg);
+  const size_t usable = extent.usable;
+  if (usable == 0) {
+    out.WhyNone = msg::Utf8(anyText ? "extract.none.texts-only" : "extract.none.nothing");
+    return out;
+  }
+  const Double tol = RuleTolerance(
+      smallest, std::max(extent.maxX - extent.minX, extent.maxY - extent.minY), extent.Largest());
+  out.Tolerance = tol;
+
+  // Horizontal and vertical rules, their pieces joined.
+  std::vector<Piece> hp, vp;
+  AxisPieces(jg, tol, usable, hp, vp);
+  Integer hBorders = 0, vBorders = 0;
+  std::vector<Edge> hs = JoinPieces(hp, tol, hBorders);
+  std::vector<Edge> vs = JoinPieces(vp, tol, vBorders);
+  hp = {};
+  vp = {};
+  if (hs.empty() && vs.empty()) {
+    out.WhyNone = msg::Utf8("extract.none.slanted", {Count(usable)});
+    return out;
+  }
+  if (hBorders < 2 || vBorders < 2) {
+    out.WhyNone = msg::Utf8("extract.none.few-rules",
+                            {Count(static_cast<size_t>(hBorders)), Count(static_cast<size_t>(vBorders))});
+    return out;
+  }
+
+  // Rules that cross are parts of one table.
+  DisjointSets parts(hs.size() + vs.size());
+  if (!JoinCrossingRules(hs, vs, tol, parts)) {
+    out.WhyNone = msg::Utf8("extract.none.crossings", {Count(usable)});
+    return out;
+  }
+
+  // A table of cells for every part.
+  const size_t maxCells = MaxFoundCells(jg);
+  bool tooLarge = false;
+  out.Tables = TablesOfParts(hs, vs, parts, maxCells, tooLarge);
   hs = {};
   vs = {};
 

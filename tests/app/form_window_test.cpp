@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/DatFile.h"
+#include "table/TableFind.h"
 #include "table/TableLayout.h"
 #include "app/Unit1.h"
 #include "util/Messages.h"
@@ -19,6 +20,7 @@
 #include "ui/headless/Headless.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/Text.h"
+#include "util/Messages.h"
 #include "util/TextDecode.h"
 
 namespace fs = std::filesystem;
@@ -93,10 +95,15 @@ TEST_F(Window, DesignedStateBeforeShow) {
     return list;
   };
   EXPECT_EQ(ordered(f), (std::vector<ui::TControl*>{&f.Panel1, &f.Panel2}));
-  EXPECT_EQ(ordered(f.Panel2), (std::vector<ui::TControl*>{&f.Button1, &f.Button2}));
+  // The added controls come after the designed ones, which keep their path.
+  EXPECT_EQ(ordered(f.Panel2),
+            (std::vector<ui::TControl*>{&f.Button1, &f.Button2, &f.GroupBox2}));
   EXPECT_EQ(ordered(f.Panel1),
             (std::vector<ui::TControl*>{&f.Button3, &f.Edit1, &f.Button4, &f.GroupBox1,
-                                        &f.StringGrid1, &f.CheckBox1, &f.Memo1}));
+                                        &f.StringGrid1, &f.CheckBox1, &f.Memo1, &f.CheckBox2,
+                                        &f.CheckBox3}));
+  EXPECT_EQ(ordered(f.GroupBox2),
+            (std::vector<ui::TControl*>{&f.Edit6, &f.Edit7, &f.Edit8, &f.Edit9}));
   EXPECT_EQ(ordered(f.GroupBox1),
             (std::vector<ui::TControl*>{&f.Edit2, &f.Edit3, &f.Edit4, &f.Edit5}));
   EXPECT_EQ(f.StringGrid1.ColCount(), 1);
@@ -145,6 +152,87 @@ TEST_F(Window, OkRefusedForOneCell) {
     EXPECT_FALSE(fs::exists(Dat()));
     EXPECT_EQ(Get(Exchange()), host_);
   }
+}
+
+// Replacing: a table in the selection is replaced at its corner; without
+// one the window says so and stays open. The box is off at every start.
+TEST_F(Window, ReplaceTheSelectedTable) {
+  const std::string noTable = "hp1 0 0\nch 0 0 10 0 \"note\n";
+  const std::string table =
+      "hp1 100 100\nlc2\n0 20 40 20\n0 10 40 10\n0 0 40 0\n0 20 0 0\n20 20 20 0\n40 20 40 0\n"
+      "ch 1 13 10 0 \"old1\nch 21 3 10 0 \"old2\n";
+  Put(Exchange(), noTable);
+  {
+    TForm1 f(Exe().u16string());
+    f.Show();
+    EXPECT_FALSE(f.CheckBox2.Checked());
+    Clipboard(u"x,y,z\r\n1,2,3");
+    f.Button4Click(nullptr);
+    f.CheckBox2.SetChecked(true);
+    f.Button1.Click();
+    EXPECT_FALSE(f.Closed());
+    EXPECT_EQ(f.LabelM.Caption(), msg::Text("replace.window_no_table"));
+    EXPECT_EQ(Get(Exchange()), noTable);
+
+    // With a table in the file (the host started again with one selected).
+    Put(Exchange(), table);
+    f.Button2.Click();
+  }
+  TForm1 f(Exe().u16string());
+  f.Show();
+  EXPECT_FALSE(f.CheckBox2.Checked());  // not remembered
+  Clipboard(u"x,y,z\r\n1,2,3");
+  f.Button4Click(nullptr);
+  f.CheckBox2.SetChecked(true);
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  const std::string written = Get(Exchange());
+  EXPECT_EQ(written.find("old1"), std::string::npos);
+  TJGdata jg;
+  jg.OpenTempFile(Exchange().u16string());
+  const TableSearch found = FindTables(jg);
+  ASSERT_EQ(found.Tables.size(), 1u);
+  EXPECT_EQ(found.Tables[0].ColCount, 3);
+  EXPECT_DOUBLE_EQ(found.Tables[0].ColX.front(), 0);
+  EXPECT_DOUBLE_EQ(found.Tables[0].RowY.front(), 20);
+}
+
+// The split group: parts drawn on OK, the settings kept on lines 9 to 12,
+// which a reader of the eight lines alone does not see.
+TEST_F(Window, SplitSettings) {
+  fs::remove(Dat());
+  Put(Exchange(), "hp1 0 0\n");
+  {
+    TForm1 f(Exe().u16string());
+    f.Show();
+    EXPECT_EQ(f.Edit6.Text(), u"0");
+    Clipboard(u"h1,h2\r\n1,a\r\n2,b\r\n3,c\r\n4,d\r\n5,e");
+    f.Button4Click(nullptr);
+    f.Edit6.SetText(u"2");
+    f.Edit8.SetText(u"1");
+    f.Edit9.SetText(u"5");
+    f.Button1.Click();
+    ASSERT_TRUE(f.Closed());
+  }
+  TJGdata jg;
+  jg.OpenTempFile(Exchange().u16string());
+  const TableSearch found = FindTables(jg);
+  ASSERT_EQ(found.Tables.size(), 3u);
+  for (const FoundTable& t : found.Tables) EXPECT_EQ(t.Cell(0, 0), u"h1");
+
+  const std::string dat = Get(Dat());
+  const std::vector<String> lines = SplitTextLines(DecodeByBom(dat));
+  ASSERT_EQ(lines.size(), 12u);
+  TDatSettings eight, twelve;
+  ApplyDatLines(std::vector<String>(lines.begin(), lines.begin() + 8), eight);
+  ApplyDatLines(lines, twelve);
+  EXPECT_EQ(DatFileBytes(eight), DatFileBytes(twelve));
+  TForm1 f(Exe().u16string());
+  f.Show();
+  EXPECT_EQ(f.Edit6.Text(), u"2");
+  EXPECT_EQ(f.Edit7.Text(), u"0");
+  EXPECT_EQ(f.Edit8.Text(), u"1");
+  EXPECT_EQ(f.Edit9.Text(), u"5");
 }
 
 TEST_F(Window, OkDrawsTheTableIntoTheExchangeFile) {
