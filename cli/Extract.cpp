@@ -5,6 +5,7 @@
 
 #include "table/TableExport.h"
 #include "table/TableFind.h"
+#include "table/TableParts.h"
 #include "cli/CliArgs.h"
 #include "cli/CommandTable.h"
 #include "cli/ReadExchange.h"
@@ -88,6 +89,8 @@ class Extractor {
       found = FindTableGrids(jg);
       Lap("find");
       PlaceTableTexts(jg, found);
+      // A table drawn in parts with its header repeated is one table.
+      JoinTableParts(found);
       Lap("place");
     }
     Lap("release");

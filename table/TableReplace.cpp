@@ -6,51 +6,11 @@
 #include <numeric>
 
 #include "table/TableFind.h"
+#include "table/TableParts.h"
 #include "exchange/TextBox.h"
 #include "util/MyFunc.h"
 
 namespace {
-
-// Tables that are parts of one: one top, the same number of columns, each
-// column as wide, side by side without overlapping.
-bool SameColumns(const FoundTable& a, const FoundTable& b, Double tol) {
-  if (a.ColCount != b.ColCount || std::fabs(a.RowY.front() - b.RowY.front()) > tol) return false;
-  for (Integer c = 0; c < a.ColCount; ++c) {
-    const Double wa = a.ColX[c + 1] - a.ColX[c], wb = b.ColX[c + 1] - b.ColX[c];
-    if (std::fabs(wa - wb) > tol) return false;
-  }
-  return a.ColX.back() <= b.ColX.front() + tol || b.ColX.back() <= a.ColX.front() + tol;
-}
-
-// The tables grouped into drawn tables, each group's parts left to right.
-std::vector<std::vector<size_t>> GroupParts(const std::vector<FoundTable>& tables, Double tol) {
-  std::vector<size_t> order(tables.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) {
-    return tables[l].RowY.front() > tables[r].RowY.front();
-  });
-  std::vector<size_t> group(tables.size(), SIZE_MAX);
-  std::vector<std::vector<size_t>> groups;
-  for (size_t j = 0; j < order.size(); ++j) {
-    const size_t i = order[j];
-    if (group[i] != SIZE_MAX) continue;
-    group[i] = groups.size();
-    groups.push_back({i});
-    // Tables of one top lie next to each other in `order`.
-    for (size_t k = j + 1; k < order.size(); ++k) {
-      const size_t o = order[k];
-      if (tables[i].RowY.front() - tables[o].RowY.front() > tol) break;
-      if (group[o] == SIZE_MAX && SameColumns(tables[i], tables[o], tol)) {
-        group[o] = group[i];
-        groups.back().push_back(o);
-      }
-    }
-    std::sort(groups.back().begin(), groups.back().end(), [&](size_t l, size_t r) {
-      return tables[l].ColX.front() < tables[r].ColX.front();
-    });
-  }
-  return groups;
-}
 
 // The border in `b` (sorted either way) within `tol` of v.
 bool OnBorder(const std::vector<Double>& b, Double v, Double tol) {
@@ -112,7 +72,7 @@ ReplaceTarget FindReplaceTarget(const TJGdata& jg) {
   }
   const std::vector<FoundTable>& tables = search.Tables;
   const Double tol = search.Tolerance;
-  const std::vector<std::vector<size_t>> groups = GroupParts(tables, tol);
+  const std::vector<std::vector<size_t>> groups = GroupTableParts(tables, tol);
   // A rectangle (a table of one cell, such as a drawing's frame) is not a
   // table that a table could replace.
   size_t chosen = 0, most = 0;

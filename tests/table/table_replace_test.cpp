@@ -11,6 +11,7 @@
 #include "table/TableFind.h"
 #include "table/TableImport.h"
 #include "table/TableLayout.h"
+#include "table/TableParts.h"
 #include "table/TableReplace.h"
 #include "table/TableSplit.h"
 #include "exchange/JwwGaibu.h"
@@ -256,6 +257,16 @@ TEST_F(Replace, SplitScheduleAndReplaceItsParts) {
     if (p > 0) {
       EXPECT_DOUBLE_EQ(parts[p]->ColX.front() - parts[p - 1]->ColX.back(), 10);
     }
+  }
+
+  // Read back, the parts are the one table again, header once.
+  TableSearch joined = Find(split);
+  JoinTableParts(joined);
+  const FoundTable& whole = joined.Tables[joined.Largest];
+  ASSERT_EQ(whole.RowCount, grid.RowCount);
+  ASSERT_EQ(whole.ColCount, grid.ColCount);
+  for (Integer r = 0; r < grid.RowCount; ++r) {
+    for (Integer c = 0; c < grid.ColCount; ++c) ASSERT_EQ(whole.Cell(c, r), grid.Cell(c, r)) << r;
   }
 
   // Replacing the parts with a short table leaves one table at the corner.
