@@ -22,7 +22,6 @@
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
 #include "util/TypedNumber.h"
-#include "util/TypedNumber.h"
 
 namespace {
 
