@@ -345,7 +345,7 @@ TEST(TableImportNotes, SayWhatWasDroppedOrGuessed) {
       {"too many cells", u"a,b\n" + wide, {{Kind::ManyCells, 2, 204}}},
       {"a long line", u"a,b\n" + String(4097, u'x'), {{Kind::LongLine, 2}}},
       {"a line just at the limit", u"a,b\n" + String(4096, u'x'), {}},
-      {"a NUL with text after it", String(u"a,b\nc\0d\ne,f", 13), {{Kind::Nul, 2}}},
+      {"a NUL with text after it", String(u"a,b\nc\0d\ne,f", 11), {{Kind::Nul, 2}}},
       {"a NUL at a line start", String(u"a,b\n\0d", 6), {{Kind::Nul, 2}}},
       {"NULs only at the end", String(u"a,b\n\0\0", 6), {}},
   };
