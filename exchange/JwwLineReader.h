@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/LineKinds.h"
 
 // The fields of one line as the reader takes them apart: each a view into the
 // line, or into a buffer of its own for the field that a double quote joined.
@@ -57,24 +58,22 @@ class TJwwLineReader {
   // Splits one line into fields and applies it to the drawing state, the
   // running attributes or the entity lists.
   void Parse(View line);
-  // Applies a line split before: its `n` fields (n >= 1, not one empty
-  // field), with `numbers` holding what NumberOf gives for some of them.
-  void Apply(const View* fields, Integer n, TJwwLineNumbers numbers) {
+  // Applies a line split before: its `n` fields (n >= 1), classified as
+  // `cls` (Classify), with `numbers` holding what NumberOf gives for some of
+  // the number fields that `cls` names.
+  void Apply(const View* fields, Integer n, LineClass cls, TJwwLineNumbers numbers) {
     field_ = fields;
-    ApplyLine(n, numbers);
+    ApplyLine(n, cls, numbers);
   }
   // The same with the fields as spans of `text`, made views only where read.
-  void Apply(const char16_t* text, const TJwwFieldSpan* spans, Integer n,
+  void Apply(const char16_t* text, const TJwwFieldSpan* spans, Integer n, LineClass cls,
              TJwwLineNumbers numbers) {
     field_ = nullptr;
     text_ = text;
     span_ = spans;
-    ApplyLine(n, numbers);
+    ApplyLine(n, cls, numbers);
   }
 
-  // The fields [first, last) that applying a line reads as numbers, decided
-  // by the line alone (its first field and its number of fields).
-  static std::pair<Integer, Integer> NumberFields(const View* fields, Integer n);
   // The number a field stands for.
   static Double NumberOf(View field);
 
@@ -83,25 +82,27 @@ class TJwwLineReader {
     if (k < 0 || k >= n_) return View();
     return field_ ? field_[k] : View(text_ + span_[k].at, span_[k].size);
   }
-  void ApplyLine(Integer n, TJwwLineNumbers numbers);
+  void ApplyLine(Integer n, LineClass cls, TJwwLineNumbers numbers);
   Double Num(Integer k) const;
   Integer Int(Integer k) const;
 
-  void HostAttr(View f0, Integer a);
-  void PickedPoint(View f0);
-  void PointNumber(View f0);
-  void Text(Integer no, View f0);
+  // One function per kind of line, or per group of kinds.
+  void Name(View f0, bool group);
+  void HostAttr(LineKind kind, View f0, Integer a);
+  void PickedPointLine(View f0);
+  void PointNumberLine(View f0);
+  void TextLine(Integer no, View f0);
   void FillText(TJwwEntText& t, Integer no);
-  void Circle();
-  void Arc();
-  void Point();
-  void Mark();
-  void Block();
-  void Solid2();
+  void CircleLine();
+  void ArcLine();
+  void PointLine();
+  void MarkLine();
+  void BlockLine();
+  void Solid2Line();
   void SolidCorners(Integer a);
   template <class T>
   void CircularSolid(Integer kind, Integer& count, std::vector<T>& list);
-  void FourNumbers();
+  void FourNumbersLine();
   void EndEntity();
 
   TJGdata& g;

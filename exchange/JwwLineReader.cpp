@@ -7,12 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/Utf.h"
 #include "exchange/Format.h"
+#include "exchange/ScanKernels.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -20,14 +17,6 @@ namespace {
 using View = std::u16string_view;
 // The "hrgb" line fills RGB[1..356]; further values are ignored.
 constexpr Integer kMaxRgb = 356;
-
-// Space, tab, double quote and equals sign: the characters that end or stop
-// the splitting of a line into fields.
-inline bool IsBreak(char16_t c) {
-  constexpr unsigned long long kBreaks =
-      (1ull << u' ') | (1ull << u'\t') | (1ull << u'"') | (1ull << u'=');
-  return c < 64 && ((kBreaks >> c) & 1u);
-}
 
 // Value of a layer group or layer character: one hexadecimal digit, else 0.
 Integer HexDigit(View f0, size_t at) {
@@ -120,23 +109,16 @@ Integer TJwwFields::Split(View line) {
     return true;
   };
   const char16_t* p = begin;
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi16(u' '), tab = _mm_set1_epi16(u'\t');
-  const __m128i quote = _mm_set1_epi16(u'"'), equals = _mm_set1_epi16(u'=');
   for (; end - p >= 8; p += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(v, tab)),
-                     _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, equals)))));
+    std::uint32_t mask = scan::FieldBreakMask8(p);
     while (mask != 0) {
       const int bit = std::countr_zero(mask);  // a unit gives two bits, the lower one even
       if (!takeBreak(p + (bit >> 1))) return done;
       mask &= ~(3u << bit);
     }
   }
-#endif
   for (; p < end; ++p)
-    if (IsBreak(*p) && !takeBreak(p)) return done;
+    if (scan::IsFieldBreak(*p) && !takeBreak(p)) return done;
   field_[i] = View(start, static_cast<size_t>(end - start));
   return i + 1;
 }
@@ -150,296 +132,242 @@ Integer TJwwLineReader::Int(Integer k) const { return IntOf(Field(k)); }
 
 Double TJwwLineReader::NumberOf(View field) { return NumOf(field); }
 
-std::pair<Integer, Integer> TJwwLineReader::NumberFields(const View* fields, Integer a) {
-  // What Apply below reads with Num, line kind by line kind; a line it
-  // takes otherwise only loses the head start.
-  const View f0 = fields[0];
-  auto upTo = [a](Integer last) { return std::pair<Integer, Integer>(1, last < a ? last : a); };
-  switch (f0.empty() ? u'\0' : f0[0]) {
-    case u'h':
-      if (f0 == u"hk") return upTo(2);
-      if (f0 == u"hs") return upTo(17);
-      if (f0 == u"hzs") return upTo(3);
-      if (f0 == u"hcw" || f0 == u"hch" || f0 == u"hcd") return upTo(11);
-      if (f0 == u"hn") return upTo(5);
-      if (f0.starts_with(u"hp")) return upTo(3);
-      return {0, 0};
-    case u'c':
-      if (f0 == u"ci") return upTo(a == 4 ? 4 : 8);
-      if (f0.starts_with(u"cn") || f0.starts_with(u"cc")) return {0, 0};
-      if (a >= 6 && TextCodeNo(f0) >= 0) return upTo(5);
-      break;
-    case u'p':
-      if (f0 == u"pt") return upTo(a == 3 ? 3 : 5);
-      if (f0.starts_with(u"pn")) return {0, 0};
-      break;
-    case u'B':
-      if (f0 == u"BL") return upTo(3);
-      break;
-    case u's':
-      if (f0 == u"sl") return upTo(9);
-      if (f0 == u"sc" || f0 == u"se" || f0 == u"so" || f0 == u"sg") return upTo(9);
-      break;
-    case u'l':
-    case u'f':
-    case u'z':
-    case u'm':
-    case u'#':
-      return {0, 0};
-    default:
-      break;
-  }
-  if (a == 4) return {0, 4};  // a four-number line
-  return {0, 0};
-}
-
 void TJwwLineReader::Parse(View line) {
   if (line.empty()) return;
   const Integer a = split_.Split(line);
-  Apply(split_.Fields(), a, TJwwLineNumbers());
+  const View* f = split_.Fields();
+  Apply(f, a, Classify(f[0], a), TJwwLineNumbers());
 }
 
-void TJwwLineReader::ApplyLine(Integer a, TJwwLineNumbers numbers) {
+void TJwwLineReader::ApplyLine(Integer a, LineClass cls, TJwwLineNumbers numbers) {
   n_ = a;
   numbers_ = numbers;
   const View f0 = Field(0);
-  if (a == 1 && f0.empty()) return;
+  using enum LineKind;
+  switch (cls.kind) {
+    case None:
+      return;
+    case FileName:
+      g.ZumenFile.assign(f0.substr(5));
+      return;
 
-  // The codes are tested in a fixed order; codes with different first
-  // letters never match the same field, so the letter picks the group and
-  // the order holds within it. A line that no code takes is a line of kind 1
-  // when it has exactly four fields.
-  switch (f0.empty() ? u'\0' : f0[0]) {
-    case u'f':
-      if (f0.starts_with(u"file=")) {
-        g.ZumenFile.assign(f0.substr(5));
-        return;
-      }
-      break;
+    // Drawing state.
+    case AxisAngle:
+      g.Jikukaku = Num(1);
+      return;
+    case GroupScales:
+      for (Integer k = 1; k <= 16; ++k) g.LGrpScale[k - 1] = Num(k);
+      return;
+    case PaperSize:
+      g.ZumenXsize = Num(1);
+      g.ZumenYsize = Num(2);
+      return;
+    case StyleWidths:
+      for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].W = Num(k);
+      return;
+    case StyleHeights:
+      for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].H = Num(k);
+      return;
+    case StyleSpacings:
+      for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].D = Num(k);
+      return;
+    case StyleColours:
+      for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].C = Int(k);
+      return;
+    case RealSize:
+      g.Zusun = true;
+      return;
+    case Area:
+      g.AreaX1 = Num(1);
+      g.AreaY1 = Num(2);
+      g.AreaX2 = Num(3);
+      g.AreaY2 = Num(4);
+      return;
+    case Palette: {
+      const Integer last = a - 1 < kMaxRgb ? a - 1 : kMaxRgb;
+      for (Integer k = 1; k <= last; ++k) g.RGB[k] = Int(k);
+      return;
+    }
+    case GroupName:
+    case LayerName:
+      return Name(f0, cls.kind == GroupName);
 
-    case u'h':  // drawing state and picked points
-      if (f0 == u"hk" && a >= 2) {
-        g.Jikukaku = Num(1);
-        return;
-      }
-      if (f0 == u"hs" && a >= 17) {
-        for (Integer k = 1; k <= 16; ++k) g.LGrpScale[k - 1] = Num(k);
-        return;
-      }
-      if (f0 == u"hzs" && a >= 3) {
-        g.ZumenXsize = Num(1);
-        g.ZumenYsize = Num(2);
-        return;
-      }
-      if (f0 == u"hcw" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].W = Num(k);
-        return;
-      }
-      if (f0 == u"hch" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].H = Num(k);
-        return;
-      }
-      if (f0 == u"hcd" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].D = Num(k);
-        return;
-      }
-      if (f0 == u"hcc" && a >= 11) {
-        for (Integer k = 1; k <= 10; ++k) g.Mojisyu[k].C = Int(k);
-        return;
-      }
-      if (f0 == u"hn" && a >= 5) {
-        g.AreaX1 = Num(1);
-        g.AreaY1 = Num(2);
-        g.AreaX2 = Num(3);
-        g.AreaY2 = Num(4);
-        return;
-      }
-      if (f0 == u"hrgb" && a >= 9) {
-        const Integer last = a - 1 < kMaxRgb ? a - 1 : kMaxRgb;
-        for (Integer k = 1; k <= last; ++k) g.RGB[k] = Int(k);
-        return;
-      }
-      if (f0.starts_with(u"hp") && a >= 3) return PickedPoint(f0);
-      if (f0.starts_with(u"hhp")) return PointNumber(f0);
-      break;
+    // The running attributes: each but the flags ends a curve.
+    case LayerGroup:
+    case Layer:
+    case Colour:
+    case LineType:
+    case LineWidth:
+    case Font:
+    case TextStyle:
+    case TextAnchor:
+    case PointColour:
+      HostAttr(cls.kind, f0, a);
+      g.w_CrvFl = false;
+      return;
+    case AttrFlag:
+      g.w_Attr |= 1 << (f0[1] - u'1');  // one flag bit, for the next entity
+      return;
 
-    case u'b':
-      if (f0 == u"bz") {
-        g.Zusun = true;
-        return;
-      }
-      break;
+    // Curves, dimensions and picked points.
+    case CurveOpen:
+      ++g.w_CrvNo;
+      g.w_CrvFl = true;
+      g.w_DimFl = false;
+      return;
+    case DimensionOn:
+      g.w_DimFl = true;
+      g.w_CrvFl = false;
+      return;
+    case ModesOff:
+      g.w_CrvFl = false;
+      g.w_DimFl = false;
+      return;
+    case PickedPoint:
+      return PickedPointLine(f0);
+    case PointNumber:
+      return PointNumberLine(f0);
 
-    case u'l':  // names, then layer group, layer, colour, line type, width
-      if (f0.starts_with(u"lgn") || f0.starts_with(u"lyn")) {
-        // The name is the rest of the code field and every further field,
-        // one space between them.
-        String name(f0.substr(3));
-        for (Integer k = 1; k < a; ++k) {
-          name.push_back(u' ');
-          name.append(Field(k));
-        }
-        if (g.w_LGrp < 0 || g.w_LGrp > 15) return;
-        if (f0[1] == u'g') {
-          g.LGrpName[g.w_LGrp] = std::move(name);
-        } else if (g.w_Lay >= 0 && g.w_Lay <= 15) {
-          g.LayName[g.w_LGrp * 16 + g.w_Lay] = std::move(name);
-        }
-        return;
-      }
-      if (f0.starts_with(u"lg") || f0.starts_with(u"ly") || f0.starts_with(u"lc") ||
-          f0.starts_with(u"lt") || f0.starts_with(u"lw")) {
-        HostAttr(f0, a);
-        g.w_CrvFl = false;  // an attribute line ends a curve
-        return;
-      }
-      break;
-
-    case u'c':  // font, text style, anchor, circles and arcs, texts
-      if (f0.starts_with(u"cn") || f0.starts_with(u"cc")) {
-        HostAttr(f0, a);
-        g.w_CrvFl = false;
-        return;
-      }
-      if (f0 == u"ci" && a == 4) return Circle();
-      if (f0 == u"ci" && a >= 8) return Arc();
-      if (a >= 6) {
-        const Integer no = TextCodeNo(f0);
-        if (no >= 0) return Text(no, f0);
-      }
-      break;
-
-    case u'z':
-      if (f0.size() == 2 && f0[1] >= u'1' && f0[1] <= u'5') {
-        g.w_Attr |= 1 << (f0[1] - u'1');  // one flag bit, for the next entity
-        return;
-      }
-      break;
-
-    case u'p':  // point colour, curve, points and marks
-      if (f0.starts_with(u"pn")) {
-        HostAttr(f0, a);
-        g.w_CrvFl = false;
-        return;
-      }
-      if (f0 == u"pl") {
-        ++g.w_CrvNo;
-        g.w_CrvFl = true;
-        g.w_DimFl = false;
-        return;
-      }
-      if (f0 == u"pt" && a == 3) return Point();
-      if (f0 == u"pt" && a >= 6) return Mark();
-      break;
-
-    case u'm':
-      if (f0 == u"msg") {
-        g.w_DimFl = true;
-        g.w_CrvFl = false;
-        return;
-      }
-      break;
-
-    case u'#':
-      if (f0.size() == 1) {
-        g.w_CrvFl = false;
-        g.w_DimFl = false;
-        return;
-      }
-      break;
-
-    case u'B':
-      if (f0 == u"BL" && a >= 4) return Block();
-      break;
-
-    case u's':  // solids
-      if (f0 == u"sl" && a == 5) return Solid2();
-      if (f0 == u"sl" && (a == 7 || a >= 9)) return SolidCorners(a);
-      if (f0 == u"sc" && a >= 9) return CircularSolid(kEntSldC, g.EntSldCN, g.EntSldC);
-      if (f0 == u"se" && a >= 9) return CircularSolid(kEntSldE, g.EntSldEN, g.EntSldE);
-      if (f0 == u"so" && a >= 9) return CircularSolid(kEntSldO, g.EntSldON, g.EntSldO);
-      if (f0 == u"sg" && a >= 9) return CircularSolid(kEntSldG, g.EntSldGN, g.EntSldG);
-      break;
-
-    default:
-      break;
+    // Entities.
+    case Circle:
+      return CircleLine();
+    case Arc:
+      return ArcLine();
+    case Text:
+      return TextLine(TextCodeNo(f0), f0);
+    case Point:
+      return PointLine();
+    case Mark:
+      return MarkLine();
+    case Block:
+      return BlockLine();
+    case Solid2:
+      return Solid2Line();
+    case Solid3:
+    case Solid4:
+      return SolidCorners(a);
+    case SectorSolid:
+      return CircularSolid(kEntSldC, g.EntSldCN, g.EntSldC);
+    case EllipseSolid:
+      return CircularSolid(kEntSldE, g.EntSldEN, g.EntSldE);
+    case RingSolid:
+      return CircularSolid(kEntSldO, g.EntSldON, g.EntSldO);
+    case RingSolid2:
+      return CircularSolid(kEntSldG, g.EntSldGN, g.EntSldG);
+    case FourNumbers:
+      return FourNumbersLine();
   }
-  if (a == 4) FourNumbers();
 }
 
-void TJwwLineReader::HostAttr(View f0, Integer a) {
-  if (f0.starts_with(u"lg")) {
-    const Integer b = HexDigit(f0, 2);
-    if (g.w_FlgLGrp) {
-      g.CurLGrp = b;
-      g.w_FlgLGrp = false;
+void TJwwLineReader::Name(View f0, bool group) {
+  // The name is the rest of the code field and every further field, one
+  // space between them.
+  String name(f0.substr(3));
+  for (Integer k = 1; k < n_; ++k) {
+    name.push_back(u' ');
+    name.append(Field(k));
+  }
+  if (g.w_LGrp < 0 || g.w_LGrp > 15) return;
+  if (group) {
+    g.LGrpName[g.w_LGrp] = std::move(name);
+  } else if (g.w_Lay >= 0 && g.w_Lay <= 15) {
+    g.LayName[g.w_LGrp * 16 + g.w_Lay] = std::move(name);
+  }
+}
+
+void TJwwLineReader::HostAttr(LineKind kind, View f0, Integer a) {
+  switch (kind) {
+    case LineKind::LayerGroup: {
+      const Integer b = HexDigit(f0, 2);
+      if (g.w_FlgLGrp) {
+        g.CurLGrp = b;
+        g.w_FlgLGrp = false;
+      }
+      g.w_LGrp = b;
+      if (a >= 2) g.LGrpStat[b] = Int(1);
+      return;
     }
-    g.w_LGrp = b;
-    if (a >= 2) g.LGrpStat[b] = Int(1);
-  } else if (f0.starts_with(u"ly")) {
-    const Integer b = HexDigit(f0, 2);
-    if (g.w_FlgLay) {
-      g.CurLay = b;
-      g.w_FlgLay = false;
+    case LineKind::Layer: {
+      const Integer b = HexDigit(f0, 2);
+      if (g.w_FlgLay) {
+        g.CurLay = b;
+        g.w_FlgLay = false;
+      }
+      g.w_Lay = b;
+      if (a >= 2 && g.w_LGrp >= 0 && g.w_LGrp < 16) g.LayStat[g.w_LGrp * 16 + b] = Int(1);
+      return;
     }
-    g.w_Lay = b;
-    if (a >= 2 && g.w_LGrp >= 0 && g.w_LGrp < 16) g.LayStat[g.w_LGrp * 16 + b] = Int(1);
-  } else if (f0.starts_with(u"lc")) {
-    const Integer b = IntOf(f0.substr(2));
-    if (g.w_FlgCol) {
-      g.CurCol = b;
-      g.w_FlgCol = false;
+    case LineKind::Colour: {
+      const Integer b = IntOf(f0.substr(2));
+      if (g.w_FlgCol) {
+        g.CurCol = b;
+        g.w_FlgCol = false;
+      }
+      g.w_Col = b;
+      if (b == 10 && a >= 2) g.w_SlCol = Int(1);
+      return;
     }
-    g.w_Col = b;
-    if (b == 10 && a >= 2) g.w_SlCol = Int(1);
-  } else if (f0.starts_with(u"lt")) {
-    const Integer b = IntOf(f0.substr(2));
-    if (g.w_FlgLtp) {
-      g.CurLtp = b;
-      g.w_FlgLtp = false;
+    case LineKind::LineType: {
+      const Integer b = IntOf(f0.substr(2));
+      if (g.w_FlgLtp) {
+        g.CurLtp = b;
+        g.w_FlgLtp = false;
+      }
+      g.w_Ltp = b;
+      return;
     }
-    g.w_Ltp = b;
-  } else if (f0.starts_with(u"lw")) {
-    const Integer b = IntOf(f0.substr(2));
-    if (g.w_FlgWid) {
-      g.CurWid = b;
-      g.w_FlgWid = false;
+    case LineKind::LineWidth: {
+      const Integer b = IntOf(f0.substr(2));
+      if (g.w_FlgWid) {
+        g.CurWid = b;
+        g.w_FlgWid = false;
+      }
+      g.w_Wid = b;
+      g.WidF = true;
+      return;
     }
-    g.w_Wid = b;
-    g.WidF = true;
-  } else if (f0.starts_with(u"cn$")) {
-    const View b = f0.substr(3);
-    if (g.CurFont.empty()) g.CurFont.assign(b);
-    g.w_Font.assign(b);
-  } else if (f0.starts_with(u"cn")) {
-    const Integer b = IntOf(f0.substr(2));
-    if (g.w_FlgMjs) {
-      g.CurMjs = b;
-      g.w_FlgMjs = false;
+    case LineKind::Font: {
+      const View b = f0.substr(3);
+      if (g.CurFont.empty()) g.CurFont.assign(b);
+      g.w_Font.assign(b);
+      return;
+    }
+    case LineKind::TextStyle: {
+      const Integer b = IntOf(f0.substr(2));
+      if (g.w_FlgMjs) {
+        g.CurMjs = b;
+        g.w_FlgMjs = false;
+        if (b == 0 && a >= 5) {
+          g.CurMjsW = Num(1);
+          g.CurMjsH = Num(2);
+          g.CurMjsD = Num(3);
+          g.CurMjsC = Int(4);
+        }
+      }
+      g.w_Mjs = b;
       if (b == 0 && a >= 5) {
-        g.CurMjsW = Num(1);
-        g.CurMjsH = Num(2);
-        g.CurMjsD = Num(3);
-        g.CurMjsC = Int(4);
+        g.w_MjsW = Num(1);
+        g.w_MjsH = Num(2);
+        g.w_MjsD = Num(3);
+        g.w_MjsC = Int(4);
       }
+      return;
     }
-    g.w_Mjs = b;
-    if (b == 0 && a >= 5) {
-      g.w_MjsW = Num(1);
-      g.w_MjsH = Num(2);
-      g.w_MjsD = Num(3);
-      g.w_MjsC = Int(4);
+    case LineKind::TextAnchor: {
+      Integer b = IntOf(OneChar(f0, 2));
+      if (b < 0 || b > 8) b = 0;
+      g.w_Mbs = b;
+      return;
     }
-  } else if (f0.starts_with(u"cc")) {
-    Integer b = IntOf(OneChar(f0, 2));
-    if (b < 0 || b > 8) b = 0;
-    g.w_Mbs = b;
-  } else {  // "pn"
-    g.w_PtCol = IntOf(f0.substr(2));
+    case LineKind::PointColour:
+      g.w_PtCol = IntOf(f0.substr(2));
+      return;
+    default:
+      return;
   }
 }
 
-void TJwwLineReader::PickedPoint(View f0) {
+void TJwwLineReader::PickedPointLine(View f0) {
   static constexpr View kSuffix[4] = {u"-", u"ln", u"ci", u"ch"};
   size_t end = f0.size();
   Integer sta = 0;
@@ -460,7 +388,7 @@ void TJwwLineReader::PickedPoint(View f0) {
   ++g.IPointN;
 }
 
-void TJwwLineReader::PointNumber(View f0) {
+void TJwwLineReader::PointNumberLine(View f0) {
   static constexpr View kSuffix[3] = {u"ln", u"ci", u"ch"};
   size_t end = f0.size();
   for (const View s : kSuffix) {
@@ -488,7 +416,7 @@ void TJwwLineReader::FillText(TJwwEntText& t, Integer no) {
   t.st = g.KeepText(Field(5));
 }
 
-void TJwwLineReader::Text(Integer no, View f0) {
+void TJwwLineReader::TextLine(Integer no, View f0) {
   if (g.w_DimFl && f0 == u"cs") {
     // The text completes the dimension whose line was read before it.
     TJwwEntDim& d = AddEntity(g, kEntDim, g.EntDimN, g.EntDim);
@@ -511,7 +439,7 @@ void TJwwLineReader::EndEntity() {
   g.w_DimFl = false;
 }
 
-void TJwwLineReader::Circle() {
+void TJwwLineReader::CircleLine() {
   TJwwEntCircle& r = AddEntity(g, kEntCirc, g.EntCircN, g.EntCirc);
   r.cx = Num(1);
   r.cy = Num(2);
@@ -519,7 +447,7 @@ void TJwwLineReader::Circle() {
   EndEntity();
 }
 
-void TJwwLineReader::Arc() {
+void TJwwLineReader::ArcLine() {
   TJwwEntArc& r = AddEntity(g, kEntArc, g.EntArcN, g.EntArc);
   r.cx = Num(1);
   r.cy = Num(2);
@@ -531,14 +459,14 @@ void TJwwLineReader::Arc() {
   EndEntity();
 }
 
-void TJwwLineReader::Point() {
+void TJwwLineReader::PointLine() {
   TJwwEntPnt& r = AddEntity(g, kEntPnt, g.EntPntN, g.EntPnt, g.w_PtCol);
   r.px = Num(1);
   r.py = Num(2);
   EndEntity();
 }
 
-void TJwwLineReader::Mark() {
+void TJwwLineReader::MarkLine() {
   TJwwEntMark& r = AddEntity(g, kEntMark, g.EntMarkN, g.EntMark, g.w_PtCol);
   r.px = Num(1);
   r.py = Num(2);
@@ -548,7 +476,7 @@ void TJwwLineReader::Mark() {
   EndEntity();
 }
 
-void TJwwLineReader::Block() {
+void TJwwLineReader::BlockLine() {
   TJwwEntBlk& r = AddEntity(g, kEntBlk, g.EntBlkN, g.EntBlk);
   r.px = Num(1);
   r.py = Num(2);
@@ -556,7 +484,7 @@ void TJwwLineReader::Block() {
   EndEntity();
 }
 
-void TJwwLineReader::Solid2() {
+void TJwwLineReader::Solid2Line() {
   TJwwEntSld2& r = AddEntity(g, kEntSld2, g.EntSld2N, g.EntSld2);
   r.Color = g.w_SlCol;
   r.x1 = Num(1);
@@ -586,7 +514,7 @@ void TJwwLineReader::CircularSolid(Integer kind, Integer& count, std::vector<T>&
   EndEntity();
 }
 
-void TJwwLineReader::FourNumbers() {
+void TJwwLineReader::FourNumbersLine() {
   // A four-number line: a line of the open curve, or the dimension line that
   // waits for its text. Curve and dimension mode go on after it.
   TJwwEntLine* l;

@@ -1,0 +1,358 @@
+// Reading the exchange file on two threads: the reading thread reads the
+// bytes, cuts them into lines, splits each line into fields, classifies it
+// and converts its number fields; the calling thread applies the lines to the
+// object in file order. Only the calling thread touches the object.
+//
+// The hand-over is a ring of a few reused batches. The reading thread takes
+// an empty batch (BatchQueue::Empty), fills it with lines and the events that
+// come before them (starting over, the room to reserve) and hands it on
+// (Filled); the applying thread takes the filled batches in order (Next) and
+// gives each back once applied (Applied). A batch belongs to one thread at a
+// time: between Empty and Filled to the reading thread, between Next and
+// Applied to the applying one, and the queue's mutex orders each change of
+// owner. The last batch says `end`; the reading thread always sends one, also
+// after a failure. Should the applying thread leave early (it threw), Stop
+// makes Empty give out no more batches, so the reading thread stops at its
+// next line, and the applying thread joins it before the queue goes.
+#include "exchange/ReadingThread.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "exchange/ExchangeText.h"
+#include "exchange/JwwLineReader.h"
+#include "exchange/LineKinds.h"
+
+namespace {
+
+// Lines that the reading thread has split, with the numbers they will be read
+// for already converted, and what comes before them.
+struct LineBatch {
+  // Small, since all of it goes from one processor's cache to the other's.
+  // A batch holds less than kUnits units and one line with its joined field,
+  // which no file can make longer than twice its size limit.
+  using Span = TJwwFieldSpan;  // of a field in `text`
+  struct Line {
+    std::uint32_t field;       // its first field in `fields`
+    std::uint16_t n;           // how many fields it has
+    LineClass cls;             // its kind and number fields
+    bool converted;            // whether its number fields are converted
+    std::uint32_t number;      // the first of them in `numbers`
+  };
+  // The batch is handed on when it holds this many lines, units or fields.
+  static constexpr size_t kUnits = size_t{1} << 16;
+  static constexpr size_t kFields = size_t{1} << 14;
+  static_assert(2 * kExchangeMaxFileBytes + kUnits < std::uint64_t{1} << 32);
+  static_assert(TJwwFields::kMax < 1 << 16);
+
+  bool startOver = false;  // the object starts over: a read attempt failed after pieces
+  bool begin = false;      // a byte-coded text begins: its room is reserved
+  bool utf8 = false;       // and it is UTF-8
+  bool reserve = false;    // a UTF-16 text begins, needing `room`
+  bool end = false;        // the reading is over: nothing comes after this batch
+  bool convert = false;    // numbers are converted ahead in this batch
+  TJGdata::Room room;
+  String text;  // the lines' characters, and the fields that double quotes joined
+  std::vector<Span> fields;
+  std::vector<Line> lines;
+  std::vector<Double> numbers;
+
+  bool Empty() const { return lines.empty() && !startOver && !begin && !reserve; }
+  void Clear() {
+    startOver = begin = utf8 = reserve = end = convert = false;
+    // A huge line gives its room back.
+    if (text.capacity() > 4 * kUnits) String().swap(text);
+    text.clear();
+    fields.clear();
+    lines.clear();
+    numbers.clear();
+  }
+};
+
+// A few reused batches going round between the reading thread, which fills
+// them, and the thread that applies them, in order. Memory stays what the
+// batches hold, however big the file. A thread that had to wait is woken
+// only once half the batches are there for it, so that on a busy machine
+// the threads take turns seldom rather than after every batch.
+class BatchQueue {
+ public:
+  static constexpr size_t kCount = 8;
+  static constexpr size_t kWake = kCount / 2;
+
+  BatchQueue() {
+    for (LineBatch& b : batches_) empty_[empties_++] = &b;
+  }
+
+  // An empty batch to fill; null once the applying side stopped. Its
+  // numbers are converted ahead only while filled batches wait: when the
+  // applying side waits, filling is what holds it up, and it converts them
+  // itself. So the work divides itself between the threads
+  // as their speeds are (the numbers are the same either way).
+  LineBatch* Empty() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    emptied_.wait(lock, [this] { return stopped_ || empties_ > 0; });
+    if (stopped_) return nullptr;
+    LineBatch* b = empty_[--empties_];
+    const bool ahead = fulls_ > 0 && !waiting_;
+    lock.unlock();
+    b->Clear();
+    b->convert = ahead;
+    return b;
+  }
+  void Filled(LineBatch* b) {
+    bool wake;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      full_[(head_ + fulls_) % kCount] = b;
+      ++fulls_;
+      wake = fulls_ >= kWake || b->end;
+    }
+    if (wake) filled_.notify_one();
+  }
+  // The next filled batch.
+  LineBatch* Next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waiting_ = fulls_ == 0;
+    filled_.wait(lock, [this] { return fulls_ > 0; });
+    waiting_ = false;
+    LineBatch* b = full_[head_];
+    head_ = (head_ + 1) % kCount;
+    --fulls_;
+    return b;
+  }
+  void Applied(LineBatch* b) {
+    bool wake;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      empty_[empties_++] = b;
+      wake = empties_ >= kWake;
+    }
+    if (wake) emptied_.notify_one();
+  }
+  // The applying side takes no more batches: the filling side ends.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    stopping_.store(true, std::memory_order_relaxed);
+    emptied_.notify_all();
+  }
+  bool Stopped() const { return stopping_.load(std::memory_order_relaxed); }
+
+ private:
+  std::array<LineBatch, kCount> batches_;
+  std::mutex mutex_;
+  std::condition_variable emptied_, filled_;
+  std::array<LineBatch*, kCount> empty_{}, full_{};
+  size_t empties_ = 0, head_ = 0, fulls_ = 0;
+  bool stopped_ = false;
+  bool waiting_ = false;  // the applying side waits for a batch
+  std::atomic<bool> stopping_{false};
+};
+
+// Lines in a batch before it is handed on (a test may make it small).
+size_t gBatchLines = 0;
+constexpr size_t kBatchLines = 1024;
+
+// The batches as the sink, on the reading thread: the lines are split and
+// their numbers converted here, so applying them is all the other thread does.
+class BatchSink {
+ public:
+  explicit BatchSink(BatchQueue& queue)
+      : queue_(queue), lines_(gBatchLines > 0 ? gBatchLines : kBatchLines), test_(gBatchLines > 0) {}
+  BatchSink(const BatchSink&) = delete;
+  BatchSink& operator=(const BatchSink&) = delete;
+
+  bool Stopped() const { return queue_.Stopped(); }
+  void StartOver() {
+    if (LineBatch* b = ForEvent()) b->startOver = true;
+  }
+  void Begin(bool utf8) {
+    if (LineBatch* b = ForEvent()) {
+      b->begin = true;
+      b->utf8 = utf8;
+    }
+  }
+  void Reserve(const TJGdata::Room& room) {
+    if (LineBatch* b = ForEvent()) {
+      b->reserve = true;
+      b->room = room;
+    }
+  }
+
+  void Line(std::u16string_view line) {
+    if (line.empty()) return;
+    LineBatch* b = Current();
+    if (!b) return;
+    const size_t at = b->text.size();
+    b->text.append(line);
+    Took(b, at);
+  }
+  char16_t* Room(size_t n) {
+    LineBatch* b = Current();
+    if (!b) {
+      if (spare_.size() < n) spare_.resize(n);
+      return spare_.data();
+    }
+    room_ = b->text.size();
+    b->text.resize(room_ + n);
+    return b->text.data() + room_;
+  }
+  void TakeLine(size_t len) {
+    if (!cur_) return;
+    cur_->text.resize(room_ + len);
+    if (len == 0) return;
+    Took(cur_, room_);
+  }
+  void DropRoom() {
+    if (cur_) cur_->text.resize(room_);
+  }
+
+  // Hands on what is left as the last batch; also after a failure.
+  void End() {
+    LineBatch* b = Current();
+    if (!b) return;
+    b->end = true;
+    Hand();
+  }
+
+ private:
+  // Splits the line that `b` holds from `at` on to its end.
+  void Took(LineBatch* b, size_t at) {
+    using View = std::u16string_view;
+    const Integer n = split_.Split(View(b->text).substr(at));
+    const View* f = split_.Fields();
+    if (n == 1 && f[0].empty()) {
+      b->text.resize(at);
+      return;
+    }
+    const LineClass cls = Classify(f[0], n);
+    const size_t number = b->numbers.size();
+    if (b->convert)
+      for (Integer k = cls.first; k < cls.last; ++k)
+        b->numbers.push_back(TJwwLineReader::NumberOf(f[k]));
+    const size_t field = b->fields.size();
+    const char16_t* const base = b->text.data();
+    const Integer inLine = split_.LastJoined() ? n - 1 : n;
+    for (Integer k = 0; k < inLine; ++k)
+      b->fields.push_back({static_cast<std::uint32_t>(f[k].data() - base),
+                           static_cast<std::uint32_t>(f[k].size())});
+    if (inLine < n) {
+      b->fields.push_back({static_cast<std::uint32_t>(b->text.size()),
+                           static_cast<std::uint32_t>(f[n - 1].size())});
+      b->text.append(f[n - 1]);
+    }
+    b->lines.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint16_t>(n), cls,
+                        b->convert, static_cast<std::uint32_t>(number)});
+    if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
+        b->fields.size() >= LineBatch::kFields)
+      Hand();
+  }
+
+  LineBatch* Current() {
+    if (!cur_) {
+      cur_ = queue_.Empty();
+      if (cur_ && test_) cur_->convert = true;
+    }
+    return cur_;
+  }
+  // A batch that nothing is in yet, for what comes before the next lines.
+  LineBatch* ForEvent() {
+    if (cur_ && !cur_->Empty()) Hand();
+    return Current();
+  }
+  void Hand() {
+    queue_.Filled(cur_);
+    cur_ = nullptr;
+  }
+
+  BatchQueue& queue_;
+  const size_t lines_;
+  const bool test_;  // a test's batches: every number is converted ahead
+  LineBatch* cur_ = nullptr;
+  size_t room_ = 0;  // where the room for a line begins in the current batch
+  String spare_;     // room for a line once the applying side stopped
+  TJwwFields split_;
+};
+
+// Applies the batches in order, up to the last one. Only this thread touches
+// the object.
+void ApplyBatches(BatchQueue& queue, TJGdata& g, const TJGdata::Room& room,
+                  const std::function<void()>& startOver) {
+  TJwwLineReader reader(g);
+  for (;;) {
+    LineBatch* b = queue.Next();
+    if (b->startOver) startOver();
+    if (b->begin) {
+      if (b->utf8) g.MojiCode = true;
+      g.ReserveFor(room);
+    }
+    if (b->reserve) g.ReserveFor(b->room);
+    const char16_t* const text = b->text.data();
+    for (const LineBatch::Line& l : b->lines) {
+      const TJwwLineNumbers numbers =
+          l.converted ? TJwwLineNumbers{l.cls.first, l.cls.last, b->numbers.data() + l.number}
+                      : TJwwLineNumbers();
+      reader.Apply(text, b->fields.data() + l.field, l.n, l.cls, numbers);
+    }
+    const bool end = b->end;
+    queue.Applied(b);
+    if (end) return;
+  }
+}
+
+}  // namespace
+
+// The parsing reading with the lines split on a second thread while this one
+// applies them. Nullopt when no thread could be started.
+std::optional<bool> ParseOnThread(TJGdata& g, const TJGdata::Room& room,
+                                  const std::function<void()>& startOver, const String& fn,
+                                  const std::string* kept, platform::FileError& err,
+                                  bool& parsed) {
+  BatchQueue queue;
+  BatchSink sink(queue);
+  bool read = false;
+  std::exception_ptr failure;
+  std::thread reading;
+  try {
+    reading = std::thread([&] {
+      try {
+        read = ParsePass(sink, fn, kept, err, parsed);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      sink.End();
+    });
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  {
+    // Whatever this thread throws, the reading thread ends before the
+    // object and the queue go.
+    struct Joined {
+      BatchQueue& queue;
+      std::thread& reading;
+      ~Joined() {
+        queue.Stop();
+        reading.join();
+      }
+    } joined{queue, reading};
+    ApplyBatches(queue, g, room, startOver);
+  }
+  if (failure) std::rethrow_exception(failure);
+  return read;
+}
+
+namespace jww_testing {
+void ReadInBatchesOf(size_t lines) { gBatchLines = lines; }
+}  // namespace jww_testing
+
+bool ReadInBatches() { return gBatchLines > 0; }

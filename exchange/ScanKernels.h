@@ -1,0 +1,135 @@
+// The innermost loops of reading the exchange file: finding line feeds in
+// bytes, widening plain ASCII bytes to UTF-16, and finding the characters
+// that split a line into fields. Every byte of a big file passes through
+// here. Each kernel has its 128-bit vector form beside its portable form,
+// and the choice between them is made here only.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define Q362_SCAN_SSE2 1
+#else
+#define Q362_SCAN_SSE2 0
+#endif
+
+namespace scan {
+
+// The first line feed from p on (before end); end when there is none.
+inline const char* FindLineFeed(const char* p, const char* end) {
+  const void* q = std::memchr(p, '\n', static_cast<size_t>(end - p));
+  return q ? static_cast<const char*>(q) : end;
+}
+
+inline const char16_t* FindLineFeed(const char16_t* p, const char16_t* end) {
+  while (p < end && *p != u'\n') ++p;
+  return p;
+}
+
+// Bit i set where p[i] is a line feed, for the first n (at most 64) bytes.
+inline std::uint64_t LineFeedMask(const char* p, size_t n) {
+  std::uint64_t m = 0;
+#if Q362_SCAN_SSE2
+  if (n == 64) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      m |= static_cast<std::uint64_t>(
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+           << (16 * k);
+    }
+    return m;
+  }
+#endif
+  for (size_t i = 0; i < n; ++i) m |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+  return m;
+}
+
+// The line feeds of a stretch of bytes, one after the other, found 64 bytes
+// at a time: cheaper than a search per line when lines are short.
+class LineFeeds {
+ public:
+  LineFeeds(const char* p, const char* end) : next_(p), end_(end) {}
+  // The next line feed; `end` once there is none.
+  const char* Next() {
+    while (mask_ == 0) {
+      if (next_ >= end_) return end_;
+      base_ = next_;
+      const size_t n = std::min<size_t>(64, static_cast<size_t>(end_ - next_));
+      mask_ = LineFeedMask(next_, n);
+      next_ += n;
+    }
+    const char* q = base_ + std::countr_zero(mask_);
+    mask_ &= mask_ - 1;
+    return q;
+  }
+
+ private:
+  const char* next_;  // the first byte not yet looked at
+  const char* const end_;
+  const char* base_ = nullptr;  // where the bits of mask_ begin
+  std::uint64_t mask_ = 0;      // line feeds not handed out yet
+};
+
+// Copies plain ASCII bytes unit for unit to `out` (room for as many units),
+// counting the CRs among them; false, with `out` undefined, when a byte is
+// not ASCII.
+inline bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  unsigned high = 0;
+  crs = 0;
+#if Q362_SCAN_SSE2
+  const __m128i zero = _mm_setzero_si128(), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+    // Most blocks hold no CR: the count is only taken where there is one.
+    if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
+      crs += static_cast<unsigned>(std::popcount(m));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+  }
+  if (high != 0) return false;
+#endif
+  for (; i < n; ++i) {
+    high |= b[i];
+    crs += b[i] == '\r';
+    out[i] = b[i];
+  }
+  return high < 0x80;
+}
+
+// Space, tab, double quote and equals sign: the characters that end or stop
+// the splitting of a line into fields.
+inline bool IsFieldBreak(char16_t c) {
+  constexpr unsigned long long kBreaks =
+      (1ull << u' ') | (1ull << u'\t') | (1ull << u'"') | (1ull << u'=');
+  return c < 64 && ((kBreaks >> c) & 1u);
+}
+
+// The field breaks among the eight units at p: unit i sets bits 2i and 2i+1.
+inline std::uint32_t FieldBreakMask8(const char16_t* p) {
+#if Q362_SCAN_SSE2
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hit =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u' ')),
+                                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t'))),
+                   _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')),
+                                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'='))));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
+#else
+  std::uint32_t m = 0;
+  for (unsigned i = 0; i < 8; ++i) m |= static_cast<std::uint32_t>(IsFieldBreak(p[i])) * (3u << (2 * i));
+  return m;
+#endif
+}
+
+}  // namespace scan
