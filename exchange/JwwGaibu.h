@@ -25,33 +25,38 @@ class TJwwLineReader;  // reads the exchange file's lines into the object
 // memory (the host writes files far smaller).
 constexpr std::uint64_t kExchangeMaxFileBytes = std::uint64_t{1} << 30;
 
-class TJGdata {
+// Working attribute set: running state while reading, pending attributes
+// while adding, last-written values while writing. Start values: S_Init and
+// DataInit. One struct, so that a walk of the output keeps the set it has
+// written and swaps it with the working one in one step.
+struct TJwwWorkingSet {
+  Boolean w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false,
+          w_FlgWid = false, w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false,
+          w_FlgPCol = false, w_FlgSCol = false;
+  Integer w_IPNo = 0;
+  Integer w_LGrp = 0;
+  Integer w_Lay = 0;
+  Integer w_Col = 0;
+  Integer w_Ltp = 0;
+  Integer w_Wid = 0;
+  Integer w_Mjs = 0;
+  Double w_MjsW = 0.0, w_MjsH = 0.0, w_MjsD = 0.0;
+  Integer w_MjsC = 0;
+  Integer w_Mbs = 0;
+  String w_Font;
+  Integer w_Attr = 0;
+  Integer w_CrvNo = 0;
+  Boolean w_CrvFl = false;
+  Boolean w_DimFl = false;
+  Integer w_PtCol = 0;
+  Integer w_SlCol = 0;
+};
+
+// The working set is a private part of the object: its members are the
+// object's own w_ fields.
+class TJGdata : private TJwwWorkingSet {
   friend struct TJGdataTestAccess;
   friend class TJwwLineReader;
-
- private:
-  // Working attribute set: running state while reading, pending attributes
-  // while adding, last-written values while writing. Start values: S_Init
-  // and DataInit.
-  Boolean w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
-      w_FlgPCol, w_FlgSCol;
-  Integer w_IPNo;
-  Integer w_LGrp;
-  Integer w_Lay;
-  Integer w_Col;
-  Integer w_Ltp;
-  Integer w_Wid;
-  Integer w_Mjs;
-  Double w_MjsW, w_MjsH, w_MjsD;
-  Integer w_MjsC;
-  Integer w_Mbs;
-  String w_Font;
-  Integer w_Attr;
-  Integer w_CrvNo;
-  Boolean w_CrvFl;
-  Boolean w_DimFl;
-  Integer w_PtCol;
-  Integer w_SlCol;
 
  public:
   // The host's drawing state. Start values: DataInit.
@@ -226,14 +231,7 @@ class TJGdata {
     Integer walked_ = 0;  // order positions passed so far
     Boolean stopped_ = false;
     // The working attribute set as last written (swapped in while writing).
-    Boolean flg_[10] = {};
-    Integer ipNo_ = 0, lGrp_ = 0, lay_ = 0, col_ = 0, ltp_ = 0, wid_ = 0, mjs_ = 0;
-    Double mjsW_ = 0.0, mjsH_ = 0.0, mjsD_ = 0.0;
-    Integer mjsC_ = 0, mbs_ = 0;
-    String font_;
-    Integer attr_ = 0, crvNo_ = 0;
-    Boolean crvFl_ = false, dimFl_ = false;
-    Integer ptCol_ = 0, slCol_ = 0;
+    TJwwWorkingSet written_;
   };
   // Writes the opening line and takes the working set as the written one.
   void S_EntAllBegin(EntWalk& walk, Integer a1, Integer a2, Integer a3, Integer a4,
@@ -443,7 +441,6 @@ class TJGdata {
   void S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOverrides& o);
   // Curve number of the line at order position i; 0 for any other entry.
   Integer S_EntCurveNo(Integer i) const;
-  // Calls f(value, walk's value) for every value of the working attribute set.
-  template <class F>
-  void ForEachWorkingPair(EntWalk& walk, F&& f);
+  // The working attribute set as a whole.
+  TJwwWorkingSet& Working() { return *this; }
 };

@@ -22,12 +22,6 @@ Integer ValueOr(Integer override, Integer stored) {
   return override != -1 ? override : stored;
 }
 
-// Exchanges a value of the working set with the walk's copy.
-constexpr auto Swap = [](auto& a, auto& b) {
-  using std::swap;
-  swap(a, b);
-};
-
 // Whether an order-list index points at an existing record.
 bool InList(Integer index, Integer count) { return index >= 0 && index < count; }
 
@@ -286,32 +280,6 @@ void TJGdata::S_EntOne(Integer i, const EntOverrides& o) {
   }
 }
 
-template <class F>
-void TJGdata::ForEachWorkingPair(EntWalk& walk, F&& f) {
-  Boolean* const flags[10] = {&w_FlgLGrp, &w_FlgLay, &w_FlgCol,  &w_FlgLtp,  &w_FlgWid,
-                              &w_FlgMjs,  &w_FlgMbs, &w_FlgFont, &w_FlgPCol, &w_FlgSCol};
-  for (int k = 0; k < 10; ++k) f(*flags[k], walk.flg_[k]);
-  f(w_IPNo, walk.ipNo_);
-  f(w_LGrp, walk.lGrp_);
-  f(w_Lay, walk.lay_);
-  f(w_Col, walk.col_);
-  f(w_Ltp, walk.ltp_);
-  f(w_Wid, walk.wid_);
-  f(w_Mjs, walk.mjs_);
-  f(w_MjsW, walk.mjsW_);
-  f(w_MjsH, walk.mjsH_);
-  f(w_MjsD, walk.mjsD_);
-  f(w_MjsC, walk.mjsC_);
-  f(w_Mbs, walk.mbs_);
-  f(w_Font, walk.font_);
-  f(w_Attr, walk.attr_);
-  f(w_CrvNo, walk.crvNo_);
-  f(w_CrvFl, walk.crvFl_);
-  f(w_DimFl, walk.dimFl_);
-  f(w_PtCol, walk.ptCol_);
-  f(w_SlCol, walk.slCol_);
-}
-
 void TJGdata::S_EntAllBegin(EntWalk& walk, Integer a1, Integer a2, Integer a3, Integer a4,
                             Integer a5, Integer a6, Integer a7, Integer a8) {
   walk = EntWalk();
@@ -319,14 +287,14 @@ void TJGdata::S_EntAllBegin(EntWalk& walk, Integer a1, Integer a2, Integer a3, I
   std::copy(o, o + 8, walk.o_);
   if (Zusun) SendMem(u"bz");
   // The walk writes on from the working set as it stands.
-  ForEachWorkingPair(walk, [](const auto& mine, auto& walks) { walks = mine; });
+  walk.written_ = Working();
 }
 
 Boolean TJGdata::S_EntAllRange(EntWalk& walk, Integer from, Integer to) {
   if (walk.stopped_) return false;
   const EntOverrides o{walk.o_[0], walk.o_[1], walk.o_[2], walk.o_[3],
                        walk.o_[4], walk.o_[5], walk.o_[6], walk.o_[7]};
-  ForEachWorkingPair(walk, Swap);
+  std::swap(Working(), walk.written_);
   for (Integer i = from; i < to; ++i) {
     // The key is polled before every hundredth entity only.
     if (walk.walked_++ % 100 == 0 && EscPressed()) {
@@ -336,13 +304,13 @@ Boolean TJGdata::S_EntAllRange(EntWalk& walk, Integer from, Integer to) {
     }
     S_EntOne(i, o);
   }
-  ForEachWorkingPair(walk, Swap);
+  std::swap(Working(), walk.written_);
   return !walk.stopped_;
 }
 
 void TJGdata::S_EntAllEnd(EntWalk& walk) {
   // The written set stays: the pending one is of no further use.
-  ForEachWorkingPair(walk, Swap);
+  std::swap(Working(), walk.written_);
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
 }
