@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,6 +46,7 @@ std::uint64_t TJwwMemLines::EndOf(size_t k) const {
 }
 
 TJwwMemLine TJwwMemLines::operator[](size_t k) const {
+  assert(!kept_ && "lines with kept numbers are read as pieces only");
   if (k >= ends_.size()) return TJwwMemLine();
   const std::uint64_t begin = k == 0 ? 0 : EndOf(k - 1);
   const std::uint64_t end = EndOf(k) - 2;  // without the CR LF
@@ -54,6 +56,8 @@ TJwwMemLine TJwwMemLines::operator[](size_t k) const {
 void TJwwMemLines::clear() {
   size_ = 0;
   kept_ = false;
+  numbers_.clear();
+  numbersBeforeOpen_ = 0;
   ends_.clear();
   wraps_.clear();
 }
@@ -65,6 +69,7 @@ void TJwwMemLines::release() {
   cap_ = 0;
   std::vector<std::uint32_t>().swap(ends_);
   std::vector<std::uint32_t>().swap(wraps_);
+  std::vector<Double>().swap(numbers_);
 }
 
 void TJwwMemLines::reserve(size_t lines, size_t bytes) {
@@ -82,7 +87,7 @@ void TJwwMemLines::Grow(size_t more) {
   if (!p) {
     // The line being built is dropped, so a caller that goes on after the
     // failure never writes the piece of it that got in.
-    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+    DropOpenLine();
     throw std::bad_alloc();
   }
   data_ = static_cast<char*>(p);
@@ -95,19 +100,35 @@ void TJwwMemLines::Put(std::u16string_view text) {
   size_ = static_cast<size_t>(EncodeUtf8(text, data_ + size_, LoneSurrogates::Keep) - data_);
 }
 
+void TJwwMemLines::DropOpenLine() {
+  size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+  numbers_.resize(numbersBeforeOpen_);
+}
+
+void TJwwMemLines::PutKeptNumber(Double x) {
+  if (size_ == cap_) Grow(1);
+  try {
+    numbers_.push_back(x);
+  } catch (...) {
+    DropOpenLine();
+    throw;
+  }
+  data_[size_++] = kNumberMark;
+  kept_ = true;
+}
+
 void TJwwMemLines::PutNumberText(Double x) {
   if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
   size_ = static_cast<size_t>(FloatToChars(data_ + size_, x) - data_);
 }
 
-size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft) {
+size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft, const Double* values,
+                                 size_t& next) {
   // Eight bytes at a time up to the next number (or, past `soft`, the next
   // line feed), each eight copied whole. Room is made a block at a time: a
-  // number's text is at most kNumberChars long, less than four times its
-  // stored bytes, the last number begun in a block may end past it, and a
-  // copy of eight may go seven bytes past what is taken.
+  // number's text is at most kNumberChars long for its one stored byte, and
+  // a copy of eight may go seven bytes past what is taken.
   constexpr size_t kBlock = 1 << 16;
-  static_assert(static_cast<size_t>(kNumberChars) <= 4 * kKeptNumberBytes);
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   // The high bit of the first zero byte of x is exact; bits above it may not be.
   auto zeros = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
@@ -116,8 +137,7 @@ size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft) {
   const char* const softAt = stored.size() > soft ? p + soft : end;
   while (p < end) {
     const char* const blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
-    const size_t room =
-        4 * static_cast<size_t>(blockEnd - p) + static_cast<size_t>(kNumberChars) + 8;
+    const size_t room = static_cast<size_t>(kNumberChars) * static_cast<size_t>(blockEnd - p) + 8;
     if (cap_ - size_ < room) Grow(room);
     char* out = data_ + size_;
     while (p < blockEnd) {
@@ -140,10 +160,8 @@ size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft) {
       }
       const char c = *p;
       if (c == kNumberMark) {
-        Double x;
-        std::memcpy(&x, p + 1, sizeof x);
-        out = FloatToChars(out, x);
-        p += kKeptNumberBytes;
+        out = FloatToChars(out, values[next++]);
+        ++p;
         continue;
       }
       *out++ = c;
@@ -161,15 +179,18 @@ size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft) {
 void TJwwMemLines::ExpandNumbers() {
   if (!kept_) return;
   TJwwMemLines text;
-  text.reserve(ends_.size(), size_ + size_ / 4);
-  size_t begin = 0;
+  text.reserve(ends_.size(), size_ + 16 * numbers_.size());
+  size_t begin = 0, next = 0;
+  const Double* const values = numbers_.data();
   for (size_t k = 0; k < ends_.size(); ++k) {
     const size_t end = static_cast<size_t>(EndOf(k));
-    text.PutExpanded(std::string_view(data_ + begin, end - 2 - begin), std::string_view::npos);
+    text.PutExpanded(std::string_view(data_ + begin, end - 2 - begin), std::string_view::npos,
+                     values, next);
     text.EndLine();
     begin = end;
   }
-  text.PutExpanded(std::string_view(data_ + begin, size_ - begin), std::string_view::npos);
+  text.PutExpanded(std::string_view(data_ + begin, size_ - begin), std::string_view::npos, values,
+                   next);
   SwapLines(text);
 }
 
@@ -178,6 +199,8 @@ void TJwwMemLines::SwapLines(TJwwMemLines& other) noexcept {
   std::swap(size_, other.size_);
   std::swap(cap_, other.cap_);
   std::swap(kept_, other.kept_);
+  numbers_.swap(other.numbers_);
+  std::swap(numbersBeforeOpen_, other.numbersBeforeOpen_);
   ends_.swap(other.ends_);
   wraps_.swap(other.wraps_);
 }
@@ -197,9 +220,10 @@ void TJwwMemLines::EndLine() {
   } catch (...) {
     // Without its end the line is not kept, and neither are its bytes.
     while (!wraps_.empty() && wraps_.back() == ends_.size()) wraps_.pop_back();
-    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+    DropOpenLine();
     throw;
   }
+  numbersBeforeOpen_ = numbers_.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -232,10 +256,17 @@ TJwwLinePieces::TJwwLinePieces(LineEncoding encoding)
       bom_(utf8_),
       keepsAscii_(!utf8_ && platform::AnsiCodePageKeepsAscii()) {}
 
-void TJwwLinePieces::Take(std::string_view stored, bool keptNumbers) {
+void TJwwLinePieces::Take(std::string_view stored) {
   all_ = stored;
   pos_ = 0;
-  keptNumbers_ = keptNumbers;
+  numbers_ = nullptr;
+}
+
+void TJwwLinePieces::TakeLines(const TJwwMemLines& part, size_t lines) {
+  all_ = part.Raw(lines);
+  pos_ = 0;
+  numbers_ = part.kept_ ? part.numbers_.data() : nullptr;
+  nextNumber_ = 0;
 }
 
 bool TJwwLinePieces::Next(std::string_view& piece) {
@@ -245,9 +276,9 @@ bool TJwwLinePieces::Next(std::string_view& piece) {
     return true;
   }
   if (pos_ >= all_.size()) return false;
-  if (keptNumbers_) {
+  if (numbers_) {
     expanded_.clear();
-    pos_ += expanded_.PutExpanded(all_.substr(pos_), kWritePieceBytes);
+    pos_ += expanded_.PutExpanded(all_.substr(pos_), kWritePieceBytes, numbers_, nextNumber_);
     piece = std::string_view(expanded_.data_, expanded_.size_);
   } else {
     size_t end = pos_ + kWritePieceBytes;
@@ -318,6 +349,11 @@ bool TJwwLinePieces::ConvertNonAsciiLines(std::string_view& piece) {
 }
 
 std::string_view TJwwMemLines::Stored(size_t lines) const {
+  assert(!kept_ && "lines with kept numbers are read as pieces only");
+  return Raw(lines);
+}
+
+std::string_view TJwwMemLines::Raw(size_t lines) const {
   const size_t n = std::min(lines, ends_.size());
   return std::string_view(data_, n == 0 ? 0 : static_cast<size_t>(EndOf(n - 1)));
 }

@@ -47,7 +47,9 @@ using PieceSource = std::function<bool(std::string_view& piece)>;
 // kept in UTF-8 (lone surrogates as their own three bytes, so any UTF-16 text
 // comes back unchanged) followed by CR LF, with the end of each line in a
 // list of offsets. A line is written straight into the buffer: Put...
-// appends to the open line, EndLine closes it.
+// appends to the open line, EndLine closes it. The text holds nothing but
+// text, apart from the markers of kept numbers (KeepNumbers), whose values
+// wait in a vector of their own.
 class TJwwMemLines {
  public:
   TJwwMemLines() = default;
@@ -60,7 +62,8 @@ class TJwwMemLines {
   // Bytes of the lines written, and of the line being built.
   size_t bytes() const { return size_; }
   size_t capacity() const { return ends_.capacity(); }
-  // Line k; an entry past the written lines is empty.
+  // Line k; an entry past the written lines is empty. Not while numbers are
+  // kept in the lines.
   TJwwMemLine operator[](size_t k) const;
 
   void clear();    // drops the lines, keeps the storage
@@ -87,8 +90,8 @@ class TJwwMemLines {
   // as their values in place of their texts, which TJwwLinePieces writes when
   // it converts the lines (on the thread that writes the file, while this one
   // makes the next lines; the share divides the work between the two). Only
-  // TJwwLinePieces reads such lines: anything else calls ExpandNumbers first.
-  // 0 keeps none.
+  // TJwwLinePieces reads such lines (TakeLines): anything else calls
+  // ExpandNumbers first. 0 keeps none.
   void KeepNumbers(unsigned eighths) { keep_ = eighths < 8 ? eighths : 8; }
   unsigned KeptNumbers() const { return keep_; }
   // Whether a line written since the last clear holds a kept number.
@@ -103,8 +106,8 @@ class TJwwMemLines {
   // made one at a time, so the converted file never exists in memory whole.
   bool WriteTo(LineEncoding encoding, size_t lines,
                const std::function<bool(const PieceSource&)>& sink) const;
-  // The stored bytes of lines 0 .. lines-1 (at most those written), for
-  // TJwwLinePieces; valid until the buffer changes.
+  // The stored text of lines 0 .. lines-1 (at most those written); valid
+  // until the buffer changes. Not while numbers are kept in the lines.
   std::string_view Stored(size_t lines) const;
 
  private:
@@ -116,23 +119,21 @@ class TJwwMemLines {
     size_ += n;
   }
   void Grow(size_t more);
-  // A kept number is stored as this byte, which UTF-8 never holds, and the
-  // eight bytes of its value. Those may be any bytes, a line feed too, so
-  // stored text that may hold kept numbers is read from a line's start on.
+  // A kept number is stored in the text as this byte, which UTF-8 never
+  // holds, and its value as the next one in numbers_: the n-th marker of the
+  // text stands for numbers_[n].
   static constexpr char kNumberMark = '\xFF';
-  static constexpr size_t kKeptNumberBytes = 1 + sizeof(Double);
-  void PutKeptNumber(Double x) {
-    if (cap_ - size_ < kKeptNumberBytes) Grow(kKeptNumberBytes);
-    data_[size_] = kNumberMark;
-    std::memcpy(data_ + size_ + 1, &x, sizeof x);
-    size_ += kKeptNumberBytes;
-    kept_ = true;
-  }
+  void PutKeptNumber(Double x);
   void PutNumberText(Double x);
-  // Appends stored bytes, each kept number as its text, up to the first line
+  // Appends stored bytes, each kept number as its text (the first marker
+  // standing for values[next], `next` counting on), up to the first line
   // feed at or past `soft` bytes (all of them when there is none); the number
   // of bytes taken.
-  size_t PutExpanded(std::string_view stored, size_t soft);
+  size_t PutExpanded(std::string_view stored, size_t soft, const Double* values, size_t& next);
+  // Drops the line being built, its kept numbers too.
+  void DropOpenLine();
+  // The stored bytes of lines 0 .. lines-1, markers included.
+  std::string_view Raw(size_t lines) const;
   friend class TJwwLinePieces;
 
   char* data_ = nullptr;
@@ -140,6 +141,8 @@ class TJwwMemLines {
   unsigned keep_ = 0;   // of every eight numbers, PutFloat keeps this many
   unsigned turn_ = 0;   // which of the eight the next number is
   bool kept_ = false;   // a kept number is among the bytes
+  std::vector<Double> numbers_;     // the values of the kept numbers, in order
+  size_t numbersBeforeOpen_ = 0;    // how many of them the closed lines hold
   std::vector<std::uint32_t> ends_;    // low 32 bits of each line's end
   std::vector<std::uint32_t> wraps_;   // first line of each further 4 GiB
 };
@@ -152,9 +155,11 @@ class TJwwMemLines {
 class TJwwLinePieces {
  public:
   explicit TJwwLinePieces(LineEncoding encoding);
-  // Takes the next part, which must stay as it is until Next returns false;
-  // `keptNumbers` when it may hold kept numbers (TJwwMemLines::KeepNumbers).
-  void Take(std::string_view stored, bool keptNumbers = false);
+  // Takes the next part, stored text without kept numbers, which must stay
+  // as it is until Next returns false.
+  void Take(std::string_view stored);
+  // The same for lines 0 .. lines-1 of `part`, kept numbers and all.
+  void TakeLines(const TJwwMemLines& part, size_t lines);
   // Sets the next piece (valid until the next call); false once the part
   // taken is used up.
   bool Next(std::string_view& piece);
@@ -167,7 +172,8 @@ class TJwwLinePieces {
   bool bom_;
   const bool keepsAscii_;
   size_t pos_ = 0;
-  bool keptNumbers_ = false;
+  const Double* numbers_ = nullptr;  // the values of the part's kept numbers
+  size_t nextNumber_ = 0;
   TJwwMemLines expanded_;  // a piece with its kept numbers written out
   String units_;
   std::string converted_;

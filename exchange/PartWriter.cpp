@@ -114,7 +114,7 @@ class PartWriter {
       last_ = Wait();
       if (last_ == Hand::End) return false;
       if (last_ != Hand::Part) throw StopWrite();  // drops the temporary file
-      pieces_.Take(part_.Stored(lines_), part_.HoldsKeptNumbers());
+      pieces_.TakeLines(part_, lines_);
     }
     return true;
   }

@@ -102,7 +102,7 @@ TEST(OutputBuffer, KeptNumbersComeOutAsTheirTexts) {
         return true;
       }));
       TJwwLinePieces pieces(encoding);
-      pieces.Take(kept.Stored(kept.size()), true);
+      pieces.TakeLines(kept, kept.size());
       size_t count = 0;
       for (std::string_view piece; pieces.Next(piece); ++count) got.append(piece);
       EXPECT_GE(count, 3u);
