@@ -402,3 +402,160 @@ std::string MakeRealisticHostFile(std::size_t lines, std::uint32_t seed,
 }
 
 }  // namespace bench
+
+namespace bench {
+
+std::string MakeAttributeRichHostFile(std::size_t lines, std::uint32_t seed,
+                                      HostFileCounts* counts) {
+  std::string out;
+  out.reserve(lines * 28 + 4096);
+  Writer w(out);
+  Rng rng{seed ? seed : 1};
+  // Survey-style coordinates: 0 to 4 decimals, evenly.
+  auto put = [&](double v) { w.Coord(v, static_cast<int>(rng() % 5)); };
+  auto coord = [&] { return static_cast<double>(rng() % 400000000) / 10000.0 - 20000.0; };
+  auto radius = [&] { return static_cast<double>(1 + rng() % 200000) / 100.0; };
+
+  w.Line("file=C:\\dwg\\site.jww");
+  w.Line("hk 0");
+  w.Line("hs 200 200 100 100 50 50 200 200 200 200 200 200 200 200 200 200");
+  w.Line("hzs 841 594");
+  w.Line("hcw 2 2.5 3 3.5 4 5 6 7 8 10");
+  w.Line("hch 2 2.5 3 3.5 4 5 6 7 8 10");
+  w.Line("hcd 0 0 0.5 0.5 0.5 1 1 1 1 1");
+  w.Line("hcc 1 2 3 4 5 6 7 8 9 1");
+  w.Line("hp1 0 0");
+  w.Line("lg0");
+  w.Line("ly0");
+  w.Line("lc1");
+  w.Line("lt1");
+  w.Line("lw1");
+  w.Line("cn2");
+
+  char buf[96];
+  std::size_t made = 0;
+  // Texts along x, along y and at an angle.
+  auto text = [&](const char* code, const char* t) {
+    w.Code(code);
+    put(coord());
+    put(coord());
+    switch (rng() % 3) {
+      case 0: w.Coord(10, 0); w.Coord(0, 0); break;
+      case 1: w.Coord(0, 0); w.Coord(10, 0); break;
+      default: w.Coord(8.6603, 4); w.Coord(5, 0); break;
+    }
+    w.Text(t);
+    w.End();
+  };
+  while (w.lines < lines) {
+    // About one line in twenty changes an attribute, spread over many
+    // layers, colours, line types, widths and text styles.
+    if (rng() % 20 == 0) {
+      switch (rng() % 10) {
+        case 0: std::snprintf(buf, sizeof buf, "lg%X", rng() % 16); break;
+        case 1: std::snprintf(buf, sizeof buf, "ly%X", rng() % 16); break;
+        case 2: std::snprintf(buf, sizeof buf, "lc%u", 1 + rng() % 9); break;
+        case 3: std::snprintf(buf, sizeof buf, "lt%u", 1 + rng() % 9); break;
+        case 4: std::snprintf(buf, sizeof buf, "lw%u", rng() % 6); break;
+        case 5: std::snprintf(buf, sizeof buf, "cn%u", 1 + rng() % 10); break;
+        case 6:
+          std::snprintf(buf, sizeof buf, "cn0 %u.5 %u %u 0 %u", 1 + rng() % 6, 2 + rng() % 6,
+                        rng() % 2, 1 + rng() % 9);
+          break;
+        case 7: std::snprintf(buf, sizeof buf, "cc%u", rng() % 9); break;
+        case 8: std::snprintf(buf, sizeof buf, "lc10 %u", rng() % 16777216); break;
+        default: std::snprintf(buf, sizeof buf, "pn%u", 1 + rng() % 9); break;
+      }
+      w.Line(buf);
+      continue;
+    }
+    const unsigned pick = rng() % 100;
+    if (pick < 55) {  // plain line
+      for (int k = 0; k < 4; ++k) put(coord());
+      w.End();
+    } else if (pick < 63) {  // circle
+      w.Code("ci");
+      put(coord());
+      put(coord());
+      put(radius());
+      w.End();
+    } else if (pick < 70) {  // arc, some flattened and tilted
+      w.Code("ci");
+      put(coord());
+      put(coord());
+      put(radius());
+      put(static_cast<double>(rng() % 36000) / 100.0);
+      put(static_cast<double>(rng() % 36000) / 100.0);
+      put(rng() % 4 == 0 ? 0.5 : 1.0);
+      put(rng() % 4 == 0 ? static_cast<double>(rng() % 90) : 0.0);
+      w.End();
+    } else if (pick < 76) {  // point
+      w.Code("pt");
+      put(coord());
+      put(coord());
+      w.End();
+    } else if (pick < 78) {  // mark
+      w.Code("pt");
+      put(coord());
+      put(coord());
+      w.Coord(1 + rng() % 3, 0);
+      put(static_cast<double>(rng() % 360));
+      w.Coord(1 + rng() % 9, 0);
+      w.End();
+    } else if (pick < 82) {  // two-, three- or four-corner solid
+      const int corners = 2 + static_cast<int>(rng() % 3);
+      w.Code("sl");
+      for (int k = 0; k < 2 * corners; ++k) put(coord());
+      w.End();
+    } else if (pick < 83) {  // sector solid
+      w.Code("sc");
+      put(coord());
+      put(coord());
+      put(radius());
+      w.Coord(1, 0);
+      w.Coord(0, 0);
+      put(static_cast<double>(rng() % 360));
+      put(static_cast<double>(1 + rng() % 359));
+      w.Coord(0, 0);
+      w.End();
+    } else if (pick < 85) {  // block
+      w.Code("BL");
+      put(coord());
+      put(coord());
+      out += ' ';
+      out += kBlocks[rng() % 3];
+      w.End();
+    } else if (pick < 95) {  // text, half of them Japanese
+      if (rng() % 2 == 0) {
+        text("ch", kTexts[rng() % 9]);
+      } else {
+        std::snprintf(buf, sizeof buf, "P-%u", rng() % 10000);
+        text("ch", buf);
+      }
+    } else {  // a dimension
+      w.Line("msg");
+      const double x = coord(), y = coord(), len = static_cast<double>(1 + rng() % 90000) / 10;
+      put(x);
+      put(y);
+      put(x + len);
+      put(y);
+      w.End();
+      w.Code("cs");
+      put(x + len / 2);
+      put(y + 5);
+      w.Coord(10, 0);
+      w.Coord(0, 0);
+      std::snprintf(buf, sizeof buf, "%.1f", len);
+      w.Text(buf);
+      w.End();
+    }
+    ++made;
+  }
+  if (counts) {
+    counts->entities = made;
+    counts->lines = w.lines;
+  }
+  return out;
+}
+
+}  // namespace bench

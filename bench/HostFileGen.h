@@ -30,4 +30,13 @@ std::string MakeHostFile(std::size_t entities, std::uint32_t seed = 362,
 std::string MakeRealisticHostFile(std::size_t lines, std::uint32_t seed = 362,
                                   HostFileCounts* counts = nullptr);
 
+// A drawing of a different make: about one line in twenty changes an
+// attribute (layer group, layer, colour, line type, width, text style or
+// anchor, solid and point colour), so many attribute sets are in use;
+// circles, arcs, points, marks, solids and blocks come between the lines;
+// numbers carry 0 to 4 decimals; texts run along x, along y and at an angle.
+// At least `lines` lines.
+std::string MakeAttributeRichHostFile(std::size_t lines, std::uint32_t seed = 362,
+                                      HostFileCounts* counts = nullptr);
+
 }  // namespace bench

@@ -1,10 +1,13 @@
 // Reading a big host exchange file: time of OpenTempFile and its peak memory,
 // next to the time of merely reading the same bytes and counting their lines.
 //
-//   exchange_read_bench [entities] [--keep <path>] [--file <path>] [--runs N]
+//   exchange_read_bench [count] [--mix | --attrs] [--keep <path>] [--file <path>] [--runs N]
 //
-// --file reads an existing exchange file (a rewrite_bench --keep one, say)
-// instead of generating one.
+// The file is the benchmark's own (count entities), or with --mix the mix of
+// a real plan, or with --attrs one whose attributes change every twenty lines
+// or so (count lines, 1.6 million by default for both). --file reads an
+// existing exchange file (a rewrite_bench --keep one, say) instead of
+// generating one.
 //
 // The read runs in a fresh process (this program started again with --read),
 // so its peak memory is the reader's own and not the generator's.
@@ -75,24 +78,30 @@ int ReadMode(const char* path) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadMode(argv[2]);
 
-  std::size_t entities = 1'000'000;
+  std::size_t entities = 0;
+  bool mix = false, attrs = false;
   std::string keep, given;
   int runs = 3;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--mix") == 0) {
+      mix = true;
+    } else if (std::strcmp(argv[i], "--attrs") == 0) {
+      attrs = true;
+    } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
       keep = argv[++i];
     } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
       given = argv[++i];
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: %s [entities] [--keep <path>] [--file <path>] [--runs N]\n", argv[0]);
+      std::printf("usage: %s [count] [--mix | --attrs] [--keep <path>] [--file <path>] [--runs N]\n", argv[0]);
       return 0;
     } else {
       entities = std::strtoull(argv[i], nullptr, 10);
     }
   }
 
+  if (entities == 0) entities = mix || attrs ? 1'600'000 : 1'000'000;
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("q362_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -103,7 +112,9 @@ int main(int argc, char** argv) {
   auto t0 = Clock::now();
   if (given.empty()) {
     bench::HostFileCounts counts;
-    const std::string bytes = bench::MakeHostFile(entities, 362, &counts);
+    const std::string bytes = mix     ? bench::MakeRealisticHostFile(entities, 362, &counts)
+                              : attrs ? bench::MakeAttributeRichHostFile(entities, 362, &counts)
+                                      : bench::MakeHostFile(entities, 362, &counts);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const double genTime = Seconds(t0);
     std::printf("host file: %s\n  %.1f MB, %zu lines, %zu entities (generated in %.2f s)\n",

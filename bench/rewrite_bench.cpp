@@ -1,10 +1,11 @@
 // q362cli rewrite end to end on a big host exchange file.
 //
-//   rewrite_bench [count] [--mix] [--cli PATH] [--keep DIR] [--polylines] [--runs N]
+//   rewrite_bench [count] [--mix | --attrs] [--cli PATH] [--keep DIR] [--polylines] [--runs N]
 //
 // The host file is the benchmark's own (count entities, one million by
-// default) or, with --mix, a drawing with the mix of a real plan (count
-// lines, 1.6 million by default). The q362cli binary runs as a child process,
+// default), with --mix a drawing with the mix of a real plan (count lines,
+// 1.6 million by default), or with --attrs one of a different make whose
+// attributes change every twenty lines or so (count lines, 1.6 million). The q362cli binary runs as a child process,
 // as a script would run it; its wall time, processor time, peak resident
 // memory and minor page faults (from wait4) are measured over several runs,
 // best and worst printed. Next to it, in the same run: a plain copy of the
@@ -49,11 +50,13 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
   std::size_t count = 0;
   std::string cli = Q362CLI_PATH, keep;
-  bool polylines = false, mix = false;
+  bool polylines = false, mix = false, attrs = false;
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--mix") == 0) {
       mix = true;
+    } else if (std::strcmp(argv[i], "--attrs") == 0) {
+      attrs = true;
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc) {
@@ -64,14 +67,14 @@ int main(int argc, char** argv) {
       polylines = true;
     } else if (std::strcmp(argv[i], "--help") == 0) {
       std::printf(
-          "usage: %s [count] [--mix] [--cli PATH] [--keep DIR] [--polylines] [--runs N]\n",
+          "usage: %s [count] [--mix | --attrs] [--cli PATH] [--keep DIR] [--polylines] [--runs N]\n",
           argv[0]);
       return 0;
     } else {
       count = std::strtoull(argv[i], nullptr, 10);
     }
   }
-  if (count == 0) count = mix ? 1'600'000 : 1'000'000;
+  if (count == 0) count = mix || attrs ? 1'600'000 : 1'000'000;
 
   const fs::path dir = keep.empty()
                            ? fs::temp_directory_path() / ("q362_rewrite_" + std::to_string(getpid()))
@@ -81,14 +84,15 @@ int main(int argc, char** argv) {
 
   bench::HostFileCounts counts;
   {
-    const std::string bytes = mix ? bench::MakeRealisticHostFile(count, 362, &counts)
-                                  : bench::MakeHostFile(count, 362, &counts);
+    const std::string bytes = mix     ? bench::MakeRealisticHostFile(count, 362, &counts)
+                              : attrs ? bench::MakeAttributeRichHostFile(count, 362, &counts)
+                                      : bench::MakeHostFile(count, 362, &counts);
     std::ofstream(host, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const double mb = static_cast<double>(fs::file_size(host)) / (1024.0 * 1024.0);
   std::printf("host file (%s): %.1f MB, %zu lines, %zu entities\n",
-              mix ? "a real plan's mix" : "benchmark's own", mb, counts.lines, counts.entities);
+              mix ? "a real plan's mix" : attrs ? "many attribute changes" : "benchmark's own", mb, counts.lines, counts.entities);
 
   // The floor: read the bytes whole and write them in one piece, in-process.
   const PlainCopy floor = MeasurePlainCopy(host, copy, runs);
