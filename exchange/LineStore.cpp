@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -134,7 +135,8 @@ size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft, const Dou
   auto zeros = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
   const char* p = stored.data();
   const char* const end = p + stored.size();
-  const char* const softAt = stored.size() > soft ? p + soft : end;
+  // The output offset from which on a line feed ends the bytes taken.
+  const size_t softAt = soft > SIZE_MAX - size_ - 16 ? SIZE_MAX - 16 : size_ + soft;
   while (p < end) {
     const char* const blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
     const size_t room = static_cast<size_t>(kNumberChars) * static_cast<size_t>(blockEnd - p) + 8;
@@ -147,7 +149,7 @@ size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft, const Dou
           std::memcpy(&w, p, 8);
           std::memcpy(out, &w, 8);
           std::uint64_t stop = zeros(~w);
-          if (p + 8 > softAt) stop |= zeros(w ^ (kOnes * '\n'));
+          if (static_cast<size_t>(out - data_) + 8 > softAt) stop |= zeros(w ^ (kOnes * '\n'));
           if (stop == 0) {
             p += 8;
             out += 8;
@@ -166,7 +168,7 @@ size_t TJwwMemLines::PutExpanded(std::string_view stored, size_t soft, const Dou
       }
       *out++ = c;
       ++p;
-      if (c == '\n' && p > softAt) {
+      if (c == '\n' && static_cast<size_t>(out - data_) > softAt) {
         size_ = static_cast<size_t>(out - data_);
         return static_cast<size_t>(p - stored.data());
       }

@@ -127,8 +127,8 @@ class TJwwMemLines {
   void PutNumberText(Double x);
   // Appends stored bytes, each kept number as its text (the first marker
   // standing for values[next], `next` counting on), up to the first line
-  // feed at or past `soft` bytes (all of them when there is none); the number
-  // of bytes taken.
+  // feed written at or past `soft` bytes of output (all of them when there
+  // is none); the number of stored bytes taken.
   size_t PutExpanded(std::string_view stored, size_t soft, const Double* values, size_t& next);
   // Drops the line being built, its kept numbers too.
   void DropOpenLine();
