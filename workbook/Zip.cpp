@@ -35,7 +35,9 @@ ZipError Zip::Open(std::string_view bytes) {
   entries_.clear();
   // The end record is the last thing in the file, followed by a comment of
   // at most 65535 bytes.
-  if (bytes.size() < 22) return ZipError::NotZip;
+  // A truncated archive still starts with a local record.
+  const ZipError noEnd = bytes.substr(0, 4) == "PK\x03\x04" ? ZipError::Damaged : ZipError::NotZip;
+  if (bytes.size() < 22) return noEnd;
   size_t end = std::string_view::npos;
   const size_t lowest = bytes.size() > 22 + 65535 ? bytes.size() - 22 - 65535 : 0;
   for (size_t at = bytes.size() - 22 + 1; at-- > lowest;) {
@@ -44,10 +46,7 @@ ZipError Zip::Open(std::string_view bytes) {
       break;
     }
   }
-  if (end == std::string_view::npos) {
-    // A truncated archive still starts with a local record.
-    return bytes.substr(0, 4) == "PK\x03\x04" ? ZipError::Damaged : ZipError::NotZip;
-  }
+  if (end == std::string_view::npos) return noEnd;
   if (end >= 20 && U32(bytes, end - 20) == kZip64Locator) return ZipError::Zip64;
   const std::uint32_t disk = U16(bytes, end + 4), dirDisk = U16(bytes, end + 6);
   const std::uint32_t count = U16(bytes, end + 10);
