@@ -11,6 +11,7 @@
 #include "table/TableReplace.h"
 #include "table/TableSplit.h"
 #include "util/Messages.h"
+#include "table/WorkbookImport.h"
 #include "platform/Platform.h"
 #include "util/Messages.h"
 #include "util/MyFunc.h"
@@ -175,7 +176,9 @@ TForm1::TForm1(const String& exePath)
   OpenDialog1.SetDefaultExt(u".txt");
   OpenDialog1.SetFilter(
       u"テキストファイル(*.txt)|*.txt|CSVファイル(*.csv)|*.csv|"
-      u"データファイル(*.dat)|*.dat|ALL Files (*.*)|*.*");
+      u"データファイル(*.dat)|*.dat|ALL Files (*.*)|*.*|"
+      u"Excel ブック (*.xlsx;*.xlsm)|*.xlsx;*.xlsm|"
+      u"OpenDocument スプレッドシート (*.ods)|*.ods");
   OpenDialog1.SetFilterIndex(1);
   ui::TOpenOptions options;
   options.hideReadOnly = true;
@@ -355,8 +358,23 @@ void TForm1::Button3Click(ui::TObject*) {
   OpenDialog1.SetFileName(ExtractFileName(current));
   if (!OpenDialog1.Execute()) return;
   Edit1.SetText(OpenDialog1.FileName());
-  Memo1.Clear();
   try {
+    // A workbook, known by its content: its first visible sheet. One that
+    // cannot be read says why and leaves the table as it was.
+    if (IsWorkbookFile(OpenDialog1.FileName())) {
+      const WorkbookLoad load = LoadWorkbookFile(OpenDialog1.FileName(), u"", Grid);
+      if (!load.Ok) {
+        LabelM.SetCaption(load.Error);
+        return;
+      }
+      Memo1.Clear();
+      ShowGrid();
+      String warnings;
+      for (const String& w : load.Warnings) warnings += (warnings.empty() ? u"" : u" / ") + w;
+      LabelM.SetCaption(warnings);
+      return;
+    }
+    Memo1.Clear();
     // A file that cannot be read leaves Memo1 empty: the grid becomes one empty cell.
     TableImportNotes notes;
     Memo1.Lines() = ReadTableFileLines(OpenDialog1.FileName(), nullptr, &notes);

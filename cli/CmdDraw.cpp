@@ -18,6 +18,7 @@
 #include "table/TableLayout.h"
 #include "table/TableReplace.h"
 #include "table/TableSplit.h"
+#include "table/WorkbookImport.h"
 #include "util/Messages.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
@@ -187,9 +188,7 @@ std::string NotTextMessage(const std::string& tableArg, std::string_view bytes) 
     case cli::TableBytesKind::Nul:
       return msg::Utf8("cli.err.table-nul", {name});
     case cli::TableBytesKind::Zip:
-      // A workbook (.xlsx, .ods) is a ZIP file. The workbook import takes the
-      // ZIP files it reads here, before this refusal, once it is part of the
-      // program; until then every ZIP file is refused.
+      // Workbooks are taken before this refusal; this is a ZIP they are not.
       return msg::Utf8("cli.err.table-zip", {name});
     case cli::TableBytesKind::Binary:
       return msg::Utf8("cli.err.table-binary", {name, msg::Text(what)});
@@ -256,7 +255,25 @@ int CmdDraw(const std::vector<std::string>& args) {
           cmd, cli::NothingWritten(cli::ReadFailure("cli.what.table", tableArg, tableError)), 2);
     }
   }
-  if (const std::string notText = NotTextMessage(tableArg, bytes); !notText.empty()) {
+  // A workbook is read as its sheet shows it, and refused with its reason
+  // before the exchange file is read, as a text table is.
+  TableGrid grid;
+  const bool workbook = IsWorkbookBytes(bytes);
+  if (workbook) {
+    const WorkbookLoad load = LoadWorkbookBytes(bytes, Utf8ToUtf16(parsed->Value("--sheet")), grid);
+    bytes = std::string();
+    if (!load.Ok) {
+      return cli::Fail(
+          cmd, cli::NothingWritten(msg::Utf8("workbook.unreadable", {tableName, load.Error})), 2);
+    }
+    for (const String& w : load.Warnings) {
+      cli::PrintErr("q362cli draw: " + msg::Utf8("cli.warn", {w}) + "\n");
+    }
+  } else if (parsed->Has("--sheet")) {
+    return cli::UsageError(cmd, msg::Utf8("workbook.sheet_not_workbook", {tableName}));
+  }
+  if (const std::string notText = workbook ? std::string() : NotTextMessage(tableArg, bytes);
+      !notText.empty()) {
     return cli::Fail(cmd, cli::NothingWritten(notText), 2);
   }
 
@@ -271,9 +288,8 @@ int CmdDraw(const std::vector<std::string>& args) {
   }
   jg.S_Init();
 
-  TableGrid grid;
   TableImportNotes notes;
-  {
+  if (!workbook) {
     String text = DecodeTableBytes(bytes);
     bytes = std::string();
     if (!LoadTableText(std::move(text), grid, &notes)) return cli::Fail(cmd, tooLarge, 2);

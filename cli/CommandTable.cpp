@@ -20,6 +20,7 @@ const std::vector<CommandSpec> kCommands = {
          {"--exchange", "PATH", "cli.opt.draw.exchange"},
          {"--new", nullptr, "cli.opt.draw.new"},
          {"--table", "PATH|-", "cli.opt.draw.table"},
+         {"--sheet", "NAME", "workbook.opt.sheet"},
          {"--margins", "T,B,L,R", "cli.opt.draw.margins"},
          {"--right-align", nullptr, "cli.opt.draw.right-align"},
          {"--out", "PATH|-", "cli.opt.draw.out"},

@@ -10,7 +10,8 @@
 #include "workbook/Workbook.h"
 
 bool IsWorkbookBytes(std::string_view bytes) {
-  return workbook::DetectWorkbook(bytes) != workbook::WorkbookKind::None;
+  return workbook::DetectWorkbook(bytes) == workbook::WorkbookKind::Zip ||
+         workbook::IsCompoundWorkbook(bytes);
 }
 
 bool IsWorkbookFile(const String& path) {
@@ -21,7 +22,19 @@ bool IsWorkbookFile(const String& path) {
         head.assign(piece.substr(0, 16));
         return false;  // the first bytes are enough
       });
-  return read && IsWorkbookBytes(head);
+  if (!read) return false;
+  switch (workbook::DetectWorkbook(head)) {
+    case workbook::WorkbookKind::Zip:
+      return true;
+    case workbook::WorkbookKind::Compound: {
+      // Whether it holds a workbook is written in its directory, anywhere.
+      std::string bytes;
+      return platform::ReadWholeFile(path, bytes, kTableMaxFileBytes) && IsWorkbookBytes(bytes);
+    }
+    case workbook::WorkbookKind::None:
+      break;
+  }
+  return false;
 }
 
 void SheetToGrid(const workbook::Sheet& sheet, TableGrid& grid, std::vector<String>& warnings) {

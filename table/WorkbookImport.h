@@ -10,9 +10,9 @@
 #include "table/TableGrid.h"
 #include "workbook/Sheet.h"
 
-// True when the bytes begin as a workbook does: a ZIP archive, or the
-// compound file of an old .xls or a workbook with a password (both refused
-// with a message that says what to do, rather than read as text).
+// True when the bytes are a workbook's: a ZIP archive, or the compound file
+// of an old .xls or a workbook with a password (both refused with a message
+// that says what to do, rather than read as text).
 bool IsWorkbookBytes(std::string_view bytes);
 // The same for the first bytes of a file; false when it cannot be read.
 bool IsWorkbookFile(const String& path);

@@ -281,6 +281,14 @@ const std::vector<Entry> kCatalogue = {
     {"workbook.more_cells", u"{1} ほか {2} セル", u"{1} and {2} more"},
     {"workbook.cols_capped", u"列が {1} 列を超えるため、{2} 列目以降は読み込みませんでした。",
      u"The table has more than {1} columns; columns from {2} on were not loaded."},
+    {"workbook.opt.sheet",
+     u"表がブック（.xlsx、.xlsm、.ods）のとき、読むシートの名前。省略すると\n"
+     u"表示されている最初のシートを読みます",
+     u"the sheet to read when the table is a workbook (.xlsx, .xlsm, .ods);\n"
+     u"without it the first visible sheet is read"},
+    {"workbook.sheet_not_workbook",
+     u"--sheet はブック（.xlsx、.xlsm、.ods）にだけ使えます。表「{1}」はブックではありません",
+     u"--sheet applies to a workbook (.xlsx, .xlsm, .ods) only; the table '{1}' is not one"},
     {"workbook.unreadable", u"ブック {1} を読めません: {2}", u"The workbook {1} cannot be read: {2}"},
 
     // ---- layout and drawing ----

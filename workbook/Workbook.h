@@ -19,6 +19,9 @@ enum class WorkbookKind {
 
 // What the first bytes of a file say it is.
 WorkbookKind DetectWorkbook(std::string_view bytes);
+// True for a compound file that holds a workbook: an old .xls, or a workbook
+// encrypted with a password (a document of another kind holds neither).
+bool IsCompoundWorkbook(std::string_view bytes);
 
 // Reads sheet `sheetName` (empty: the first visible one) of the workbook in
 // `bytes`. False with a message in the user's language when it cannot.

@@ -505,4 +505,34 @@ TEST_F(Window, ClipboardImportReplacesTheTable) {
   EXPECT_EQ(f.StringGrid1.Cell(0, 0), u"");
 }
 
+TEST_F(Window, WorkbookByItsContent) {
+  // A workbook under a text file's name is still read as a workbook.
+  const fs::path book = dir_ / "schedule.txt";
+  fs::copy_file(fs::path(Q362_FIXTURES "workbook/libreoffice.ods"), book);
+  const fs::path broken = dir_ / "broken.xlsx";
+  Put(broken, std::string("PK\x03\x04", 4) + "cut short");
+  TForm1 f(Exe().u16string());
+  f.Show();
+  String filter;
+  fs::path answer = book;
+  ui::headless::SetDialogAnswer([&](const ui::TOpenDialog& d) -> std::optional<String> {
+    filter = d.Filter();
+    return answer.u16string();
+  });
+  f.Button3.Click();
+  EXPECT_NE(filter.find(u"|Excel ブック (*.xlsx;*.xlsm)|*.xlsx;*.xlsm|"), String::npos);
+  EXPECT_NE(filter.find(u"|OpenDocument スプレッドシート (*.ods)|*.ods"), String::npos);
+  ASSERT_EQ(f.StringGrid1.ColCount(), 4);
+  ASSERT_EQ(f.StringGrid1.RowCount(), 6);
+  EXPECT_EQ(f.StringGrid1.Cell(3, 2), u"鉄筋 D13\n型枠あり");
+  EXPECT_EQ(f.Table().Spans.size(), 3u);
+
+  // A damaged one says why in the status line and keeps the table.
+  answer = broken;
+  f.Button3.Click();
+  EXPECT_EQ(f.LabelM.Caption(), msg::Text("workbook.damaged", {u"ZIP"}));
+  EXPECT_EQ(f.StringGrid1.ColCount(), 4);
+  EXPECT_EQ(f.StringGrid1.Cell(3, 2), u"鉄筋 D13\n型枠あり");
+}
+
 }  // namespace

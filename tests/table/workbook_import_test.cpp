@@ -15,7 +15,9 @@ TEST(WorkbookImport, AWorkbookIsKnownByItsContent) {
   EXPECT_TRUE(IsWorkbookFile(Fixture("workbook/openpyxl.xlsx")));
   EXPECT_FALSE(IsWorkbookFile(Fixture("workbook/openpyxl_xlsx-schedule.csv")));
   EXPECT_FALSE(IsWorkbookFile(Fixture("workbook/no such file")));
-  EXPECT_TRUE(IsWorkbookBytes(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)));
+  const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  EXPECT_TRUE(IsWorkbookBytes(compound + std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16)));
+  EXPECT_FALSE(IsWorkbookBytes(compound + std::string("W\0o\0r\0d\0", 8)));  // a document
   EXPECT_FALSE(IsWorkbookBytes("PK"));
 }
 

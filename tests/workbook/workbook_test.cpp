@@ -321,6 +321,7 @@ TEST_F(WorkbookRead, DamagedAndForeignContainersAreRefused) {
   zip64.replace(zip64.size() - 22 + 10, 2, "\xFF\xFF");
   std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
   cfb.resize(1024);
+  cfb += std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
   std::string encryptedCfb = cfb + std::string("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
   std::vector<ziptest::Entry> many(workbook::kZipMaxEntries + 1, ziptest::Entry{"x", ""});
   struct Case {
