@@ -128,6 +128,10 @@ TEST_F(WorkbookRead, FilesOfOtherProgramsAsShown) {
       {"libreoffice.xlsx", u"数式", "libreoffice_xlsx-formulas.csv"},
       {"libreoffice.ods", u"数式", "libreoffice_ods-formulas.csv"},
       {"libreoffice.ods", u"作業用", "libreoffice_ods-hidden.csv"},
+      // Numbers through their formats: grouping, currency, percent, rounding,
+      // sections, dates, the Japanese era, times, exponents, literals.
+      {"openpyxl.xlsx", u"書式", "openpyxl_xlsx-formats.csv"},
+      {"libreoffice.ods", u"書式", "libreoffice_ods-formats.csv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.book);
