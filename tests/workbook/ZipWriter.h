@@ -25,6 +25,8 @@ struct Entry {
   std::uint16_t flags = 0;
   // Declared inflated size; by default the data's own.
   std::int64_t declaredSize = -1;
+  // A deflate stream of the data made elsewhere, used as it is.
+  std::string packed;
 };
 
 inline void Put16(std::string& out, std::uint32_t v) {
@@ -55,7 +57,8 @@ inline std::string StoredDeflate(std::string_view data) {
 inline std::string Zip(const std::vector<Entry>& entries) {
   std::string out, dir;
   for (const Entry& e : entries) {
-    const std::string packed = e.deflate ? StoredDeflate(e.data) : e.data;
+    const std::string packed =
+        !e.packed.empty() ? e.packed : e.deflate ? StoredDeflate(e.data) : e.data;
     const std::uint32_t size =
         e.declaredSize >= 0 ? static_cast<std::uint32_t>(e.declaredSize)
                             : static_cast<std::uint32_t>(e.data.size());
@@ -64,7 +67,7 @@ inline std::string Zip(const std::vector<Entry>& entries) {
     Put32(out, 0x04034b50);
     Put16(out, 20);
     Put16(out, e.flags);
-    Put16(out, e.deflate ? 8 : 0);
+    Put16(out, e.deflate || !e.packed.empty() ? 8 : 0);
     Put32(out, 0);  // time, date
     Put32(out, crc);
     Put32(out, static_cast<std::uint32_t>(packed.size()));
@@ -77,7 +80,7 @@ inline std::string Zip(const std::vector<Entry>& entries) {
     Put16(dir, 20);
     Put16(dir, 20);
     Put16(dir, e.flags);
-    Put16(dir, e.deflate ? 8 : 0);
+    Put16(dir, e.deflate || !e.packed.empty() ? 8 : 0);
     Put32(dir, 0);
     Put32(dir, crc);
     Put32(dir, static_cast<std::uint32_t>(packed.size()));
