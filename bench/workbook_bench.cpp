@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
               fs::file_size(book) / 1e6, sheetBytes / 1e6);
   const std::string self = fs::canonical("/proc/self/exe").string();
   struct Figures {
-    double best = 1e30, worst = 0, peakBest = 1e30, peakWorst = 0;
+    double best = 1e30, worst = 0, peakBest = 1e30, peakWorst = 0, cpuBest = 1e30;
   } import, floor;
   for (int run = 0; run < runs; ++run) {
     for (auto [mode, fig] : {std::pair{"--import", &import}, std::pair{"--floor", &floor}}) {
@@ -149,12 +149,16 @@ int main(int argc, char** argv) {
       fig->worst = std::max(fig->worst, r.seconds);
       fig->peakBest = std::min(fig->peakBest, r.peakMB);
       fig->peakWorst = std::max(fig->peakWorst, r.peakMB);
+      fig->cpuBest = std::min(fig->cpuBest, r.cpuSeconds);
     }
   }
-  std::printf("import      : %.3f s best, %.3f s worst; peak %.1f-%.1f MB (goal < 0.5 s, < %.1f MB)\n",
-              import.best, import.worst, import.peakBest, import.peakWorst, 10 * sheetBytes / 1048576.0);
-  std::printf("floor (copy): %.3f s best, %.3f s worst; peak %.1f-%.1f MB\n", floor.best, floor.worst,
-              floor.peakBest, floor.peakWorst);
+  // Processor time too: wall time on a busy machine says more about the machine.
+  std::printf("import      : %.3f s best, %.3f s worst (cpu %.3f s); peak %.1f-%.1f MB"
+              " (goal < 0.5 s, < %.1f MB)\n",
+              import.best, import.worst, import.cpuBest, import.peakBest, import.peakWorst,
+              10 * sheetBytes / 1048576.0);
+  std::printf("floor (copy): %.3f s best, %.3f s worst (cpu %.3f s); peak %.1f-%.1f MB\n", floor.best,
+              floor.worst, floor.cpuBest, floor.peakBest, floor.peakWorst);
   fs::remove_all(dir);
   return 0;
 }
