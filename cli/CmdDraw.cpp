@@ -270,7 +270,7 @@ int CmdDraw(const std::vector<std::string>& args) {
       cli::PrintErr("q362cli draw: " + msg::Utf8("cli.warn", {w}) + "\n");
     }
   } else if (parsed->Has("--sheet")) {
-    return cli::UsageError(cmd, msg::Utf8("workbook.sheet_not_workbook", {tableName}));
+    return cli::UsageError(cmd, msg::Utf8("workbook.sheet-not-workbook", {tableName}));
   }
   if (const std::string notText = workbook ? std::string() : NotTextMessage(tableArg, bytes);
       !notText.empty()) {

@@ -43,7 +43,7 @@ void SheetToGrid(const workbook::Sheet& sheet, TableGrid& grid, std::vector<Stri
   const Integer cols = std::min<Integer>(sheet.Cols, kTableMaxCellsPerLine);
   if (sheet.Cols > cols) {
     warnings.push_back(msg::Text(
-        "workbook.cols_capped",
+        "workbook.cols-capped",
         {Utf8ToUtf16(std::to_string(kTableMaxCellsPerLine)),
          Utf8ToUtf16(std::to_string(kTableMaxCellsPerLine + 1))}));
   }

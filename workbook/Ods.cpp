@@ -125,9 +125,9 @@ class ContentReader {
       }
     }
     if (wanted_.empty()) {
-      error = msg::Text("workbook.no_visible_sheet");
+      error = msg::Text("workbook.no-visible-sheet");
     } else {
-      error = msg::Text("workbook.unknown_sheet", {wanted_, SheetList(names_)});
+      error = msg::Text("workbook.unknown-sheet", {wanted_, SheetList(names_)});
     }
     return false;
   }
@@ -249,7 +249,7 @@ class ContentReader {
       if (!covered && (spanCols > 1 || spanRows > 1) && row_ < kMaxSheetRows && col < kMaxSheetCols) {
         const long long lastCol = col + spanCols - 1, lastRow = row_ + spanRows - 1;
         if (lastCol >= kMaxSheetCols || lastRow >= kMaxSheetRows) {
-          error = msg::Text("workbook.merge_bad",
+          error = msg::Text("workbook.merge-bad",
                             {CellName(static_cast<Integer>(col), static_cast<Integer>(row_))});
           return false;
         }

@@ -15,7 +15,7 @@ String ZipMessage(ZipError e, std::string_view part) {
     case ZipError::None:
       return String();
     case ZipError::NotZip:
-      return msg::Text("workbook.not_workbook");
+      return msg::Text("workbook.not-workbook");
     case ZipError::Damaged:
       return msg::Text("workbook.damaged", {part.empty() ? u"ZIP" : U(part)});
     case ZipError::Encrypted:
@@ -25,11 +25,11 @@ String ZipMessage(ZipError e, std::string_view part) {
     case ZipError::Method:
       return msg::Text("workbook.method", {U(part)});
     case ZipError::TooManyEntries:
-      return msg::Text("workbook.cap_entries", {Num(kZipMaxEntries)});
+      return msg::Text("workbook.cap-entries", {Num(kZipMaxEntries)});
     case ZipError::EntryTooLarge:
-      return msg::Text("workbook.cap_entry_size", {U(part), Num(kZipMaxEntryBytes >> 20)});
+      return msg::Text("workbook.cap-entry-size", {U(part), Num(kZipMaxEntryBytes >> 20)});
     case ZipError::Missing:
-      return msg::Text("workbook.missing_part", {U(part)});
+      return msg::Text("workbook.missing-part", {U(part)});
   }
   return String();
 }
@@ -37,11 +37,11 @@ String ZipMessage(ZipError e, std::string_view part) {
 String XmlMessage(const xml::Reader& r, std::string_view part) {
   switch (r.GetError()) {
     case xml::Error::Doctype:
-      return msg::Text("workbook.xml_doctype", {U(part)});
+      return msg::Text("workbook.xml-doctype", {U(part)});
     case xml::Error::TooDeep:
-      return msg::Text("workbook.xml_deep", {U(part), Num(xml::kMaxDepth)});
+      return msg::Text("workbook.xml-deep", {U(part), Num(xml::kMaxDepth)});
     default:
-      return msg::Text("workbook.xml_bad", {U(part), Num(r.ErrorOffset())});
+      return msg::Text("workbook.xml-bad", {U(part), Num(r.ErrorOffset())});
   }
 }
 
@@ -61,7 +61,7 @@ void CellList::Add(Integer col, Integer row) {
 
 String CellList::Text() const {
   if (count_ <= 5) return names_;
-  return msg::Text("workbook.more_cells", {names_, Num(count_ - 5)});
+  return msg::Text("workbook.more-cells", {names_, Num(count_ - 5)});
 }
 
 String SheetList(const std::vector<String>& names) {

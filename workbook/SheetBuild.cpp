@@ -58,12 +58,12 @@ Integer SheetBuilder::FirstShown(const std::vector<Range>& ranges, Integer first
 bool SheetBuilder::AddCell(Integer col, Integer row, String&& text, HAlign h, VAlign v,
                            String& error) {
   if (text.size() > kMaxCellText) {
-    error = msg::Text("workbook.cap_text",
+    error = msg::Text("workbook.cap-text",
                       {CellName(col, row), Utf8ToUtf16(std::to_string(kMaxCellText))});
     return false;
   }
   if (cells_.size() >= kMaxSheetCells) {
-    error = msg::Text("workbook.cap_cells", {Utf8ToUtf16(std::to_string(kMaxSheetCells))});
+    error = msg::Text("workbook.cap-cells", {Utf8ToUtf16(std::to_string(kMaxSheetCells))});
     return false;
   }
   cells_.push_back({col, row, std::move(text), h, v, false});
@@ -72,7 +72,7 @@ bool SheetBuilder::AddCell(Integer col, Integer row, String&& text, HAlign h, VA
 
 bool SheetBuilder::Room(size_t more, String& error) const {
   if (more <= kMaxSheetCells - cells_.size()) return true;
-  error = msg::Text("workbook.cap_cells", {Utf8ToUtf16(std::to_string(kMaxSheetCells))});
+  error = msg::Text("workbook.cap-cells", {Utf8ToUtf16(std::to_string(kMaxSheetCells))});
   return false;
 }
 
@@ -107,7 +107,7 @@ bool SheetBuilder::Finish(std::u16string_view sheetName, Sheet& out, String& err
       if (prev.col + prev.cols - 1 >= m.col) clash = &prev;
     }
     if (clash) {
-      error = msg::Text("workbook.merge_overlap", {clash->ref, m.ref});
+      error = msg::Text("workbook.merge-overlap", {clash->ref, m.ref});
       return false;
     }
     open[m.col] = i;
@@ -169,7 +169,7 @@ bool SheetBuilder::Finish(std::u16string_view sheetName, Sheet& out, String& err
   }
   cells_.clear();
   if (out.Cells.empty()) {
-    error = msg::Text("workbook.empty_sheet", {sheetName});
+    error = msg::Text("workbook.empty-sheet", {sheetName});
     return false;
   }
   // A merged range whose top-left cell holds text widens the table to its

@@ -34,14 +34,14 @@ bool ReadWorkbook(std::string_view bytes, std::u16string_view sheetName, Sheet& 
   out = Sheet();
   switch (DetectWorkbook(bytes)) {
     case WorkbookKind::None:
-      error = msg::Text("workbook.not_workbook");
+      error = msg::Text("workbook.not-workbook");
       return false;
     case WorkbookKind::Compound: {
       // A workbook saved with a password is a compound file holding the
       // encrypted package; an old .xls holds its workbook stream.
       error = msg::Text(bytes.find(kEncryptedPackage) != std::string_view::npos ? "workbook.encrypted"
-                        : IsCompoundWorkbook(bytes)                            ? "workbook.old_xls"
-                                                                               : "workbook.not_workbook");
+                        : IsCompoundWorkbook(bytes)                            ? "workbook.old-xls"
+                                                                               : "workbook.not-workbook");
       return false;
     }
     case WorkbookKind::Zip:
@@ -58,7 +58,7 @@ bool ReadWorkbook(std::string_view bytes, std::u16string_view sheetName, Sheet& 
   if (zip.Has("_rels/.rels") || zip.Has("xl/workbook.xml")) {
     return ReadXlsx(zip, sheetName, out, error);
   }
-  error = msg::Text("workbook.not_workbook");
+  error = msg::Text("workbook.not-workbook");
   return false;
 }
 

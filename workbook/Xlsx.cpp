@@ -316,8 +316,8 @@ class SheetReader {
     }
     std::sort(hiddenCols.begin(), hiddenCols.end());
     for (const auto& [first, last] : hiddenCols) builder.HideCols(first, last);
-    if (!formulas_.Empty()) warnings.push_back(msg::Text("workbook.warn_formula", {formulas_.Text()}));
-    if (!formats_.Empty()) warnings.push_back(msg::Text("workbook.warn_format", {formats_.Text()}));
+    if (!formulas_.Empty()) warnings.push_back(msg::Text("workbook.warn-formula", {formulas_.Text()}));
+    if (!formats_.Empty()) warnings.push_back(msg::Text("workbook.warn-format", {formats_.Text()}));
     return true;
   }
 
@@ -326,16 +326,16 @@ class SheetReader {
     long long n = row_ + 2;  // a row without its number follows the one before
     if (const auto ref = r.Attr("", "r")) {
       if (!ToInt(*ref, n) || n < 1 || n > kMaxSheetRows) {
-        error = msg::Text("workbook.cell_ref", {U(*ref)});
+        error = msg::Text("workbook.cell-ref", {U(*ref)});
         return false;
       }
     }
     if (n > kMaxSheetRows) {
-      error = msg::Text("workbook.cell_ref", {CellName(0, static_cast<Integer>(n - 1))});
+      error = msg::Text("workbook.cell-ref", {CellName(0, static_cast<Integer>(n - 1))});
       return false;
     }
     if (n - 1 <= row_) {
-      error = msg::Text("workbook.cell_order", {CellName(0, static_cast<Integer>(n - 1))});
+      error = msg::Text("workbook.cell-order", {CellName(0, static_cast<Integer>(n - 1))});
       return false;
     }
     row_ = static_cast<Integer>(n - 1);
@@ -348,16 +348,16 @@ class SheetReader {
     Integer col = col_ + 1, row = row_;
     if (const auto ref = r.Attr("", "r")) {
       if (!ParseCellRef(*ref, col, row)) {
-        error = msg::Text("workbook.cell_ref", {U(*ref)});
+        error = msg::Text("workbook.cell-ref", {U(*ref)});
         return false;
       }
       if (row_ < 0) row_ = row;  // cells outside a numbered row
       if (row != row_ || col <= col_) {
-        error = msg::Text("workbook.cell_order", {U(*ref)});
+        error = msg::Text("workbook.cell-order", {U(*ref)});
         return false;
       }
     } else if (col >= kMaxSheetCols || row < 0) {
-      error = msg::Text("workbook.cell_ref", {CellName(std::min(col, kMaxSheetCols), std::max(row, 0))});
+      error = msg::Text("workbook.cell-ref", {CellName(std::min(col, kMaxSheetCols), std::max(row, 0))});
       return false;
     }
     col_ = col;
@@ -408,7 +408,7 @@ class SheetReader {
     } else if (type == "s") {
       long long index = -1;
       if (!ToInt(value, index) || index < 0 || static_cast<size_t>(index) >= strings_.size()) {
-        error = msg::Text("workbook.sst_index", {CellName(col, row), U(value)});
+        error = msg::Text("workbook.sst-index", {CellName(col, row), U(value)});
         return false;
       }
       text = strings_[static_cast<size_t>(index)];
@@ -426,7 +426,7 @@ class SheetReader {
       if (begin < end && *begin == '+') ++begin;
       const auto [p, ec] = std::from_chars(begin, end, number);
       if (ec != std::errc() || p != end) {
-        error = msg::Text("workbook.bad_value", {CellName(col, row), U(value)});
+        error = msg::Text("workbook.bad-value", {CellName(col, row), U(value)});
         return false;
       }
       // A format id that names no format counts as one not supported.
@@ -453,7 +453,7 @@ class SheetReader {
                               ParseCellRef(ref.substr(colon + 1), c2, r2)
                         : ParseCellRef(ref, c1, r1) && ParseCellRef(ref, c2, r2);
     if (!ok || c2 < c1 || r2 < r1) {
-      error = msg::Text("workbook.merge_bad", {U(ref)});
+      error = msg::Text("workbook.merge-bad", {U(ref)});
       return false;
     }
     if (c2 > c1 || r2 > r1) builder.AddMerge(c1, r1, c2 - c1 + 1, r2 - r1 + 1, U(ref));
@@ -529,7 +529,7 @@ bool ReadXlsx(const Zip& zip, std::u16string_view sheetName, Sheet& out, String&
       }
     }
     if (!chosen) {
-      error = msg::Text("workbook.no_visible_sheet");
+      error = msg::Text("workbook.no-visible-sheet");
       return false;
     }
   } else {
@@ -542,7 +542,7 @@ bool ReadXlsx(const Zip& zip, std::u16string_view sheetName, Sheet& out, String&
     if (!chosen) {
       std::vector<String> names;
       for (const SheetEntry& s : sheets) names.push_back(s.name);
-      error = msg::Text("workbook.unknown_sheet", {sheetName, SheetList(names)});
+      error = msg::Text("workbook.unknown-sheet", {sheetName, SheetList(names)});
       return false;
     }
   }
