@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "table/SpanLayout.h"
 #include "table/TableFinite.h"
 #include "exchange/Format.h"
 #include "util/MyFunc.h"
@@ -49,6 +50,19 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
   return t;
 }
 
+void SetTableAttributes(TJGdata& jg) {
+  jg.A_LGrp(jg.CurLGrp);
+  jg.A_Lay(jg.CurLay);
+  jg.A_Col(jg.CurCol, 0);
+  jg.A_Ltp(jg.CurLtp, 0);
+  jg.A_Wid(jg.CurWid);
+  jg.A_Mjs(jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC, 0);
+  jg.A_Font(jg.CurFont);
+  jg.A_PCol(jg.CurCol, 0);
+  jg.A_SCol(0);
+  jg.A_Attr(0);
+}
+
 namespace {
 
 // Entities at most in one part of a streamed draw: within one block of the
@@ -66,20 +80,6 @@ class TableAdder {
   TableAdder(TJGdata& jg, const TableGrid& grid, const TableMetrics& t, const TableMargins& m,
              Integer numr, TableGrid* consumed = nullptr)
       : jg_(jg), grid_(grid), t_(t), m_(m), numr_(numr), consumed_(consumed), f_(-t.h) {}
-
-  // Everything is drawn in the host's current attributes, without flags.
-  void SetAttributes() {
-    jg_.A_LGrp(jg_.CurLGrp);
-    jg_.A_Lay(jg_.CurLay);
-    jg_.A_Col(jg_.CurCol, 0);
-    jg_.A_Ltp(jg_.CurLtp, 0);
-    jg_.A_Wid(jg_.CurWid);
-    jg_.A_Mjs(jg_.CurMjs, jg_.CurMjsW, jg_.CurMjsH, jg_.CurMjsD, jg_.CurMjsC, 0);
-    jg_.A_Font(jg_.CurFont);
-    jg_.A_PCol(jg_.CurCol, 0);
-    jg_.A_SCol(0);
-    jg_.A_Attr(0);
-  }
 
   // The anchor of the last cell: the pending one once the whole table is added.
   Integer LastAnchor() const {
@@ -161,6 +161,10 @@ class TableAdder {
 
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
                       Integer numr) {
+  if (grid.HasLayoutExtras()) {
+    AddSpanTableEntities(jg, grid, m, numr);
+    return;
+  }
   const TableMetrics t = MeasureTable(jg, grid, m);
   const Integer rules = grid.RowCount + grid.ColCount + 2;
   // Room for every rule and text in one step, so that a table of millions
@@ -171,24 +175,22 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   room.entities = static_cast<size_t>(rules) + static_cast<size_t>(t.filled);
   jg.ReserveFor(room);
   TableAdder adder(jg, grid, t, m, numr);
-  adder.SetAttributes();
+  SetTableAttributes(jg);
   while (adder.AddNext(SIZE_MAX)) {
   }
 }
 
 namespace {
 
-bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
-                    const std::function<void(const String&)>& status, TableGrid* consumed) {
-  if (status) status(u"処理中です");
-  const TableMetrics t = MeasureTable(jg, grid, m);
-  const Integer entities = jg.EntN, lines = jg.EntLineN, texts = jg.EntTextN;
-  const Integer rules = grid.RowCount + grid.ColCount + 2;
+// Adds the table a part at a time and writes each part as it is added.
+// `rules` and `texts` bound what the table adds, for the room made ahead.
+template <class Adder>
+bool DrawParts(TJGdata& jg, Adder& adder, size_t rules, size_t texts) {
+  const Integer entities = jg.EntN, lines = jg.EntLineN, textsBefore = jg.EntTextN;
   // Room for one part in the lists, and for every entity in the output buffer.
   TJGdata::Room room;
   room.lines = room.texts = room.entities = kPartEntities;
-  room.written = static_cast<size_t>(entities) + static_cast<size_t>(rules) +
-                 static_cast<size_t>(t.filled);
+  room.written = static_cast<size_t>(entities) + rules + texts;
   jg.ReserveFor(room);
   // The list of line ends is copied whole when it grows, so it gets room for
   // the table's lines by a bound rather than an average: one line a rule, at
@@ -197,13 +199,13 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
   // ReserveFor counts them.
   const size_t host = static_cast<size_t>(entities);
   jg.t_Mem.reserve(static_cast<size_t>(std::max<Integer>(jg.t_MemN, 0)) + host + host / 2 +
-                       static_cast<size_t>(rules) + 2 * static_cast<size_t>(t.filled) + 64,
+                       rules + 2 * texts + 64,
                    0);
-  TableAdder adder(jg, grid, t, m, numr, consumed);
-  adder.SetAttributes();
+  SetTableAttributes(jg);
   // The writing starts from the pending attributes as the whole table leaves
   // them; only the anchor changes from cell to cell.
-  jg.A_Mbs(adder.LastAnchor());
+  const Integer lastAnchor = adder.LastAnchor();
+  if (lastAnchor >= 0) jg.A_Mbs(lastAnchor);
 
   TJGdata::EntWalk walk;
   jg.S_EntAllBegin(walk, -1, -1, -1, -1, -1, -1, -1, 0);
@@ -212,14 +214,14 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
   auto drop = [&] {
     jg.EntN = entities;
     jg.EntLineN = lines;
-    jg.EntTextN = texts;
+    jg.EntTextN = textsBefore;
     jg.DropTextsAfter(textsMark);
   };
   for (bool more = true; more;) {
     more = adder.AddNext(kPartEntities);
     // Checked before the part is written; after a stop by the Esc key the
     // rest is still checked, so that the answer does not depend on the key.
-    if (!AddedEntitiesFinite(jg, lines, texts)) {
+    if (!AddedEntitiesFinite(jg, lines, textsBefore)) {
       drop();
       jg.StopJwwGaibu();
       return false;
@@ -229,6 +231,20 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
   }
   jg.S_EntAllEnd(walk);
   return true;
+}
+
+bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                    const std::function<void(const String&)>& status, TableGrid* consumed) {
+  if (status) status(u"処理中です");
+  if (grid.HasLayoutExtras()) {
+    const SpanMetrics t = MeasureSpanTable(jg, grid, m);
+    SpanTableAdder adder(jg, grid, t, m, numr, {0, grid.RowCount, t.X0, t.Y0}, consumed);
+    return DrawParts(jg, adder, adder.RuleCount(), t.texts);
+  }
+  const TableMetrics t = MeasureTable(jg, grid, m);
+  const Integer rules = grid.RowCount + grid.ColCount + 2;
+  TableAdder adder(jg, grid, t, m, numr, consumed);
+  return DrawParts(jg, adder, static_cast<size_t>(rules), static_cast<size_t>(t.filled));
 }
 
 }  // namespace

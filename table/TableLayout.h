@@ -32,6 +32,10 @@ struct TableMetrics {
 // Reads the text style and picked point from jg and measures the grid.
 TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m);
 
+// Sets the pending attributes to the host's current ones, without flags:
+// every rule and text of a table is drawn in them.
+void SetTableAttributes(TJGdata& jg);
+
 // Sets the pending attributes to the host's current ones and adds the table's
 // rules and cell texts to jg's entity lists. numr = 1 right-aligns numbers.
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
