@@ -299,7 +299,7 @@ struct SpanTableAdder::State {
              rows_.Y0},
         consumed(consumed_),
         ranges(Ranges(grid_, rows.Begin, std::max(rows.Begin, rows.End))),
-        across(std::max<Integer>(rows.End - rows.Begin, -1), grid_.ColCount,
+        across(rows.End > rows.Begin ? rows.End - rows.Begin : -1, grid_.ColCount,
                AcrossGaps(ranges, rows.Begin)),
         down(rows.End > rows.Begin ? grid_.ColCount : -1, rows.End - rows.Begin,
              DownGaps(ranges, rows.Begin)),
