@@ -432,6 +432,12 @@ void TForm1::ShowGrid() {
   // The grid control reads the cells where the table keeps them.
   StringGrid1.SetCells(Grid.ColCount, Grid.RowCount,
                        [this](Integer c, Integer r) { return Grid.Cell(c, r); });
+  if (!Grid.Spans.empty()) {
+    std::vector<ui::TStringGrid::Merged> merged;
+    merged.reserve(Grid.Spans.size());
+    for (const CellSpan& s : Grid.Spans) merged.push_back({s.Col, s.Row, s.Cols, s.Rows});
+    StringGrid1.SetMerged(std::move(merged));
+  }
 }
 
 void TForm1::OpenDatFile() {

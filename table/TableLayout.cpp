@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "table/SpanLayout.h"
 #include "table/TableFinite.h"
 #include "exchange/Format.h"
 #include "util/MyFunc.h"
@@ -223,7 +224,60 @@ class TableAdder {
   String text_;
 };
 
+// Adds the table a part at a time and writes each part as it is added.
+// `rules` and `texts` bound what the table adds, for the room made ahead.
+template <class Adder>
+bool DrawParts(TJGdata& jg, Adder& adder, size_t rules, size_t texts, const TableStyle& style) {
+  const Integer entities = jg.EntN, lines = jg.EntLineN, textsBefore = jg.EntTextN;
+  // Room for one part in the lists, and for every entity in the output buffer.
+  TJGdata::Room room;
+  room.lines = room.texts = room.entities = kPartEntities;
+  room.written = static_cast<size_t>(entities) + rules + texts;
+  jg.ReserveFor(room);
+  // The list of line ends is copied whole when it grows, so it gets room for
+  // the table's lines by a bound rather than an average: one line a rule, at
+  // most two a text (all texts share every attribute but the anchor), a few
+  // attribute lines where the table begins, and the host's entities as
+  // ReserveFor counts them.
+  const size_t host = static_cast<size_t>(entities);
+  jg.t_Mem.reserve(static_cast<size_t>(std::max<Integer>(jg.t_MemN, 0)) + host + host / 2 +
+                       rules + 2 * texts + 64,
+                   0);
+  TableAdder::SetAttributes(jg, style);
+  // The writing starts from the pending attributes as the whole table leaves
+  // them; only the anchor changes from cell to cell.
+  const Integer lastAnchor = adder.LastAnchor();
+  if (lastAnchor >= 0) jg.A_Mbs(lastAnchor);
+
+  TJGdata::EntWalk walk;
+  jg.S_EntAllBegin(walk, -1, -1, -1, -1, -1, -1, -1, 0);
+  jg.S_EntAllRange(walk, 0, entities);
+  const TJwwTextStore::Mark textsMark = jg.TextsMark();
+  auto drop = [&] {
+    jg.EntN = entities;
+    jg.EntLineN = lines;
+    jg.EntTextN = textsBefore;
+    jg.DropTextsAfter(textsMark);
+  };
+  for (bool more = true; more;) {
+    more = adder.AddNext(kPartEntities);
+    // Checked before the part is written; after a stop by the Esc key the
+    // rest is still checked, so that the answer does not depend on the key.
+    if (!AddedEntitiesFinite(jg, lines, textsBefore)) {
+      drop();
+      jg.StopJwwGaibu();
+      return false;
+    }
+    jg.S_EntAllRange(walk, entities, jg.EntN);
+    drop();
+  }
+  jg.S_EntAllEnd(walk);
+  return true;
+}
+
 }  // namespace
+
+void SetTableAttributes(TJGdata& jg) { TableAdder::SetAttributes(jg, CurrentTableStyle(jg)); }
 
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
                       Integer numr) {
@@ -232,6 +286,16 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
 
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
                       const TablePlacement& place) {
+  if (grid.HasLayoutExtras()) {
+    // Merged ranges, line breaks or alignment: the span layout, as one part
+    // at the placement's corner in its style.
+    const SpanMetrics t = MeasureSpanTable(jg, grid, m);
+    SpanTableAdder adder(jg, grid, t, m, numr, {0, grid.RowCount, place.X0, place.Y0});
+    TableAdder::SetAttributes(jg, place.Style);
+    while (adder.AddNext(SIZE_MAX)) {
+    }
+    return;
+  }
   const TableMetrics t = MeasureTable(jg, grid, m, place);
   const std::vector<PartRows> parts = PartsOf(grid, t, place);
   const size_t repeated = static_cast<size_t>(place.HeaderRows) * grid.ColCount * (parts.size() - 1);
@@ -257,6 +321,11 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
                     const TablePlacement& place,
                     const std::function<void(const String&)>& status, TableGrid* consumed) {
   if (status) status(u"処理中です");
+  if (grid.HasLayoutExtras()) {
+    const SpanMetrics t = MeasureSpanTable(jg, grid, m);
+    SpanTableAdder adder(jg, grid, t, m, numr, {0, grid.RowCount, place.X0, place.Y0}, consumed);
+    return DrawParts(jg, adder, adder.RuleCount(), t.texts, place.Style);
+  }
   const TableMetrics t = MeasureTable(jg, grid, m, place);
   const std::vector<PartRows> parts = PartsOf(grid, t, place);
   // Rows are given back as they are drawn only when each is drawn once.

@@ -69,6 +69,10 @@ TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableM
 TableMetrics MeasureTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m,
                           const TablePlacement& place);
 
+// Sets the pending attributes to the host's current ones, without flags:
+// every rule and text of a table is drawn in them.
+void SetTableAttributes(TJGdata& jg);
+
 // Sets the pending attributes to the host's current ones and adds the table's
 // rules and cell texts to jg's entity lists. numr = 1 right-aligns numbers.
 void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,

@@ -245,10 +245,12 @@ void TStringGrid::Show(Integer cols, Integer rows, CellReader cells) {
 
 void TStringGrid::SetCells(Integer cols, Integer rows, CellReader cells) {
   std::vector<String>().swap(own_);
+  merged_.clear();
   Show(cols, rows, std::move(cells));
 }
 
 void TStringGrid::SetTable(Integer cols, Integer rows, std::vector<String> cells) {
+  merged_.clear();
   own_ = std::move(cells);
   own_.resize(static_cast<size_t>(std::max(cols, 1)) * static_cast<size_t>(std::max(rows, 1)));
   const auto width = static_cast<size_t>(std::max(cols, 1));
@@ -260,6 +262,44 @@ void TStringGrid::SetTable(Integer cols, Integer rows, std::vector<String> cells
 std::u16string_view TStringGrid::Cell(Integer col, Integer row) const {
   if (col < 0 || row < 0 || col >= cols_ || row >= rows_ || !cells_) return {};
   return cells_(col, row);
+}
+
+void TStringGrid::SetMerged(std::vector<Merged> ranges) {
+  // Kept: ranges of more than one cell inside the table, in row order, each
+  // overlapping none kept before it. Only the kept ranges that reach down to
+  // a range's row can overlap it, and those are at most a row's cells.
+  std::vector<Merged> kept, active;
+  std::vector<Merged> sorted;
+  for (Merged m : ranges) {
+    if (m.Col < 0 || m.Row < 0 || m.Col >= cols_ || m.Row >= rows_) continue;
+    m.Cols = std::min(m.Cols, cols_ - m.Col);
+    m.Rows = std::min(m.Rows, rows_ - m.Row);
+    if (m.Cols < 1 || m.Rows < 1 || (m.Cols == 1 && m.Rows == 1)) continue;
+    sorted.push_back(m);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Merged& a, const Merged& b) {
+    return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+  });
+  for (const Merged& m : sorted) {
+    std::erase_if(active, [&](const Merged& k) { return k.Row + k.Rows <= m.Row; });
+    const bool overlaps = std::any_of(active.begin(), active.end(), [&](const Merged& k) {
+      return m.Col < k.Col + k.Cols && k.Col < m.Col + m.Cols;
+    });
+    if (overlaps) continue;
+    kept.push_back(m);
+    active.push_back(m);
+  }
+  merged_ = std::move(kept);
+  Changed(*this, What::Table);
+}
+
+String TStringGrid::ShownText(std::u16string_view cell) {
+  String shown(cell);
+  for (char16_t& ch : shown)
+    if (ch == u'\n') ch = kLineMark;
+  // A carriage return before a break is part of the break.
+  std::erase(shown, u'\r');
+  return shown;
 }
 
 TMemo::TMemo(TWinControl* parent) : TWinControl(parent) { tabStop_ = true; }

@@ -228,10 +228,25 @@ class TStringGrid : public TWinControl {
   void SetTable(Integer cols, Integer rows, std::vector<String> cells);
   std::u16string_view Cell(Integer col, Integer row) const;  // empty text outside
 
+  // A block of cells shown as one: the text of its top-left cell, no lines
+  // inside it. A range that overlaps one above it (or left of it on the
+  // same row) is not shown merged.
+  struct Merged {
+    Integer Col = 0, Row = 0, Cols = 1, Rows = 1;
+  };
+  // Set after SetCells or SetTable (which clear them); sorted by row here.
+  void SetMerged(std::vector<Merged> ranges);
+  const std::vector<Merged>& MergedRanges() const { return merged_; }
+  // The text a cell shows in one line: its line breaks become kLineMark, the
+  // mark Japanese text editors show at a line's end, found in every Japanese font.
+  static constexpr char16_t kLineMark = u'\u2193';  // ↓
+  static String ShownText(std::u16string_view cell);
+
  private:
   Integer cols_ = 1, rows_ = 1;
   CellReader cells_;
   std::vector<String> own_;  // the cells of SetTable
+  std::vector<Merged> merged_;
 
   void Show(Integer cols, Integer rows, CellReader cells);
 };

@@ -1,6 +1,8 @@
 // The in-memory toolkit: docking, tab order, events and the open dialog.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ui/Components.h"
 #include "ui/headless/Headless.h"
 
@@ -155,6 +157,32 @@ TEST(Controls, GridReadsCellsWhereTheOwnerKeepsThem) {
   EXPECT_EQ(grid.Cell(2, 0), u"");
   EXPECT_EQ(grid.Cell(0, -1), u"");
   EXPECT_EQ(asked, (std::vector<std::pair<Integer, Integer>>{{1, 1}}));
+}
+
+// Merged ranges the grid shows: only those inside the table, of more than
+// one cell, overlapping none before them; a new table clears them.
+TEST(Controls, GridMergedRangesAndLineBreaks) {
+  TForm form;
+  TStringGrid grid(&form);
+  grid.SetTable(4, 5, {});
+  using M = TStringGrid::Merged;
+  grid.SetMerged({{0, 3, 2, 1},   // kept
+                  {0, 0, 4, 1},   // kept, comes first by row
+                  {1, 0, 1, 2},   // overlaps the range left of it on its row: not merged
+                  {3, 3, 1, 1},   // a single cell: no range
+                  {2, 4, 5, 3},   // cut at the table's edge
+                  {-1, 1, 2, 1}}); // outside the table
+  const std::vector<M> got = grid.MergedRanges();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(std::make_tuple(got[0].Col, got[0].Row, got[0].Cols, got[0].Rows), std::make_tuple(0, 0, 4, 1));
+  EXPECT_EQ(std::make_tuple(got[1].Col, got[1].Row, got[1].Cols, got[1].Rows), std::make_tuple(0, 3, 2, 1));
+  EXPECT_EQ(std::make_tuple(got[2].Col, got[2].Row, got[2].Cols, got[2].Rows), std::make_tuple(2, 4, 2, 1));
+  grid.SetTable(2, 2, {});
+  EXPECT_TRUE(grid.MergedRanges().empty());
+
+  EXPECT_EQ(TStringGrid::ShownText(u"空調機\n天井形"), u"空調機\u2193天井形");
+  EXPECT_EQ(TStringGrid::ShownText(u"a\r\nb\n"), u"a\u2193b\u2193");
+  EXPECT_EQ(TStringGrid::ShownText(u"plain"), u"plain");
 }
 
 TEST(OpenDialog, AnswersComeFromTheTestAndCancelLeavesTheFileName) {

@@ -35,14 +35,40 @@ void MeasureColumns(TStringGrid& g, GridPeer& p) {
   const Integer rows = std::min(g.RowCount(), std::max<Integer>(1, kMeasuredCells / cols));
   HDC dc = GetDC(p.hwnd);
   HGDIOBJ old = SelectObject(dc, FontOf(g));
+  auto extent = [&](std::u16string_view cell) {
+    const String text = TStringGrid::ShownText(cell);
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &sz);
+    return static_cast<Integer>(sz.cx) + 2 * kPad + 1;
+  };
+  // A range over several columns widens none of them on its own; its last
+  // column grows afterwards if the columns together are too narrow for it.
+  const auto& merged = g.MergedRanges();
+  std::vector<bool> inWide;  // cells of the measured rows that such a range covers
+  for (const TStringGrid::Merged& m : merged) {
+    if (m.Cols < 2 || m.Row >= rows) continue;
+    if (inWide.empty()) inWide.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), false);
+    for (Integer r = m.Row; r < std::min(rows, m.Row + m.Rows); ++r)
+      for (Integer c = m.Col; c < m.Col + m.Cols; ++c)
+        inWide[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = true;
+  }
   for (Integer r = 0; r < rows; ++r) {
     for (Integer c = 0; c < cols; ++c) {
       const std::u16string_view text = g.Cell(c, r);
       if (text.empty()) continue;
-      SIZE sz{};
-      GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &sz);
-      widths[static_cast<size_t>(c)] = std::clamp<Integer>(sz.cx + 2 * kPad + 1, widths[static_cast<size_t>(c)], widest);
+      if (!inWide.empty() && inWide[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)])
+        continue;
+      widths[static_cast<size_t>(c)] = std::clamp<Integer>(extent(text), widths[static_cast<size_t>(c)], widest);
     }
+  }
+  for (const TStringGrid::Merged& m : merged) {
+    if (m.Cols < 2 || m.Row >= rows) continue;
+    const std::u16string_view text = g.Cell(m.Col, m.Row);
+    if (text.empty()) continue;
+    Integer across = 0;
+    for (Integer c = m.Col; c < m.Col + m.Cols; ++c) across += widths[static_cast<size_t>(c)];
+    Integer& last = widths[static_cast<size_t>(m.Col + m.Cols - 1)];
+    last = std::min(widest, last + std::max<Integer>(0, extent(text) - across));
   }
   SelectObject(dc, old);
   ReleaseDC(p.hwnd, dc);
@@ -109,22 +135,44 @@ void Paint(TStringGrid& g, GridPeer& p) {
 
   const Integer cols = g.ColCount();
   const Integer firstCol = FirstVisibleColumn(p);
+  // One cell: its text in one line (line breaks shown by a mark), vertically
+  // centred, and its right and bottom lines.
+  auto cell = [&](Integer c0, Integer r0, Integer c1, Integer r1) {
+    const Integer x = p.colLeft[static_cast<size_t>(c0)] - p.leftPx;
+    const Integer right = p.colLeft[static_cast<size_t>(c1)] - p.leftPx - 1;
+    const Integer y = (r0 - p.topRow) * kRowHeight, bottom = (r1 - p.topRow) * kRowHeight - 1;
+    RECT box{x, y, right, bottom};
+    const std::u16string_view text = g.Cell(c0, r0);
+    if (!text.empty()) {
+      const String shown = TStringGrid::ShownText(text);
+      ExtTextOutW(mem, x + kPad, y + (bottom - y - tm.tmHeight) / 2, ETO_CLIPPED, &box,
+                  W(shown), static_cast<UINT>(shown.size()), nullptr);
+    }
+    RECT vline{right, y, right + 1, bottom + 1};
+    RECT hline{x, bottom, right + 1, bottom + 1};
+    FillRect(mem, &vline, line);
+    FillRect(mem, &hline, line);
+  };
+  // Merged ranges in view: drawn whole, over the cells they cover.
+  const Integer lastRow = p.topRow + client.cy / kRowHeight + 1;
+  std::vector<const TStringGrid::Merged*> inView;
+  for (const TStringGrid::Merged& m : g.MergedRanges()) {
+    if (m.Row > lastRow) break;  // sorted by row
+    if (m.Row + m.Rows > p.topRow) inView.push_back(&m);
+  }
+  auto covered = [&](Integer c, Integer r) {
+    return std::any_of(inView.begin(), inView.end(), [&](const TStringGrid::Merged* m) {
+      return m->Col <= c && c < m->Col + m->Cols && m->Row <= r && r < m->Row + m->Rows;
+    });
+  };
   for (Integer r = p.topRow, y = 0; r < g.RowCount() && y < client.cy; ++r, y += kRowHeight) {
     for (Integer c = firstCol; c < cols; ++c) {
-      const Integer x = p.colLeft[static_cast<size_t>(c)] - p.leftPx;
-      if (x >= client.cx) break;
-      const Integer right = p.colLeft[static_cast<size_t>(c) + 1] - p.leftPx - 1;
-      RECT cell{x, y, right, y + kRowHeight - 1};
-      const std::u16string_view text = g.Cell(c, r);
-      if (!text.empty())
-        ExtTextOutW(mem, x + kPad, y + (kRowHeight - 1 - tm.tmHeight) / 2, ETO_CLIPPED, &cell,
-                    W(text), static_cast<UINT>(text.size()), nullptr);
-      RECT vline{right, y, right + 1, y + kRowHeight};
-      RECT hline{x, y + kRowHeight - 1, right + 1, y + kRowHeight};
-      FillRect(mem, &vline, line);
-      FillRect(mem, &hline, line);
+      if (p.colLeft[static_cast<size_t>(c)] - p.leftPx >= client.cx) break;
+      if (!inView.empty() && covered(c, r)) continue;
+      cell(c, r, c + 1, r + 1);
     }
   }
+  for (const TStringGrid::Merged* m : inView) cell(m->Col, m->Row, m->Col + m->Cols, m->Row + m->Rows);
   if (GetFocus() == p.hwnd) {
     RECT focus{1, 1, client.cx - 1, client.cy - 1};
     DrawFocusRect(mem, &focus);
