@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -15,6 +16,7 @@ std::function<void()> gBeforeRead;
 std::function<bool()> gEscState;
 bool gClipboardReplaced = false;
 std::optional<String> gClipboard;
+std::map<String, std::string> gClipboardFormats;
 }  // namespace
 
 namespace testing {
@@ -29,10 +31,17 @@ void SetEscState(std::function<bool()> state) { gEscState = std::move(state); }
 void SetClipboard(std::optional<String> text) {
   gClipboardReplaced = true;
   gClipboard = std::move(text);
+  gClipboardFormats.clear();
+}
+void SetClipboardFormat(const String& formatName, std::optional<std::string> bytes) {
+  gClipboardReplaced = true;
+  if (bytes) gClipboardFormats[formatName] = std::move(*bytes);
+  else gClipboardFormats.erase(formatName);
 }
 void UseRealClipboard() {
   gClipboardReplaced = false;
   gClipboard.reset();
+  gClipboardFormats.clear();
 }
 }  // namespace testing
 
@@ -61,6 +70,14 @@ bool EscOverridden(bool& down) {
 bool ClipboardOverridden(std::optional<String>& text) {
   if (!gClipboardReplaced) return false;
   text = gClipboard;
+  return true;
+}
+
+bool ClipboardFormatOverridden(const String& formatName, std::optional<std::string>& bytes) {
+  if (!gClipboardReplaced) return false;
+  auto it = gClipboardFormats.find(formatName);
+  if (it == gClipboardFormats.end()) bytes.reset();
+  else bytes = it->second;
   return true;
 }
 

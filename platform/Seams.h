@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "base/Types.h"
 
@@ -25,6 +26,9 @@ bool EscOverridden(bool& down);
 
 // True when a test replaced the clipboard; `text` then holds its content.
 bool ClipboardOverridden(std::optional<String>& text);
+// True when a test replaced the clipboard; `bytes` then holds what it put
+// there in the registered format `formatName`.
+bool ClipboardFormatOverridden(const String& formatName, std::optional<std::string>& bytes);
 // Stores text on the replaced clipboard; false when no test replaced it.
 bool SetOverriddenClipboard(const String& text);
 

@@ -290,6 +290,12 @@ const std::vector<Entry> kCatalogue = {
      u"--sheet はブック（.xlsx、.xlsm、.ods）にだけ使えます。表「{1}」はブックではありません",
      u"--sheet applies to a workbook (.xlsx, .xlsm, .ods) only; the table '{1}' is not one"},
     {"workbook.unreadable", u"ブック {1} を読めません: {2}", u"The workbook {1} cannot be read: {2}"},
+    {"clip.too_many_cells", u"クリップボードの表はセルが多すぎます（上限 {1} セル）。範囲を分けてコピーしてください。",
+     u"The table on the clipboard has too many cells (at most {1}). Copy it in smaller parts."},
+    {"clip.too_wide", u"クリップボードの表は列が多すぎます（上限 {1} 列）。",
+     u"The table on the clipboard has too many columns (at most {1})."},
+    {"clip.too_long", u"クリップボードの表は行が多すぎます（上限 {1} 行）。",
+     u"The table on the clipboard has too many rows (at most {1})."},
 
     // ---- layout and drawing ----
 

@@ -50,6 +50,18 @@ std::optional<String> ClipboardText() {
 
 bool SetClipboardText(const String& text) { return detail::SetOverriddenClipboard(text); }
 
+std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
+                                               bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  std::optional<std::string> bytes;
+  if (!detail::ClipboardFormatOverridden(formatName, bytes)) return std::nullopt;
+  if (bytes && bytes->size() > limit) {
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 // No keyboard to ask: Esc is never held unless a test says so.
 bool EscKeyDown() {
   bool down = false;

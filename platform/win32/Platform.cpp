@@ -68,6 +68,43 @@ std::optional<String> ClipboardText() {
   return text;
 }
 
+std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
+                                               bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  std::optional<std::string> bytes;
+  if (detail::ClipboardFormatOverridden(formatName, bytes)) {
+    if (bytes && bytes->size() > limit) {
+      if (tooLarge) *tooLarge = true;
+      return std::nullopt;
+    }
+    return bytes;
+  }
+  if (!win32::UsablePath(formatName)) return std::nullopt;
+  // Registering a name that is registered already gives its number.
+  const UINT format = ::RegisterClipboardFormatW(Wide(formatName));
+  if (format == 0 || !::IsClipboardFormatAvailable(format)) return std::nullopt;
+  if (!OpenClipboardPatiently(nullptr)) return std::nullopt;
+  if (HANDLE data = ::GetClipboardData(format)) {
+    if (const auto* p = static_cast<const char*>(::GlobalLock(data))) {
+      const SIZE_T size = ::GlobalSize(data);
+      if (size > limit) {
+        if (tooLarge) *tooLarge = true;
+      } else {
+        try {
+          bytes.emplace(p, size);
+        } catch (...) {
+          ::GlobalUnlock(data);
+          ::CloseClipboard();
+          throw;
+        }
+      }
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return bytes;
+}
+
 bool SetClipboardText(const String& text) {
   if (detail::SetOverriddenClipboard(text)) return true;
   const size_t size = (text.size() + 1) * sizeof(char16_t);
