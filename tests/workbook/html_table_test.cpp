@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "base/Utf.h"
@@ -136,6 +137,25 @@ TEST(HtmlTable, SpreadsheetFragment) {
   EXPECT_EQ(sheet->Cells[0].V, workbook::VAlign::Center);
   EXPECT_EQ(sheet->Cells[2].H, workbook::HAlign::Right);
   EXPECT_EQ(sheet->Cells[2].V, workbook::VAlign::None);
+}
+
+// A sheet that another spreadsheet program saved as HTML (see the script
+// beside it): merged cells, a line break, numbers as shown, a hidden row.
+TEST(HtmlTable, FileOfAnotherProgram) {
+  std::FILE* f = std::fopen(Q362_FIXTURES "clipboard/libreoffice.html", "rb");
+  ASSERT_NE(f, nullptr);
+  std::string html;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) html.append(buf, n);
+  std::fclose(f);
+  String error;
+  auto sheet = ReadHtmlTable(WithHeader(html), error);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(Dump(*sheet),
+            "品名||数量\nPAC 280|一行目~二行目|\n1,250,000|12.5%|2027/3/31\n"
+            "A&B <x>|0.8|1\nlast|| +0,0 2x1 +2,0 1x2");
+  EXPECT_EQ(sheet->Cells[0].H, workbook::HAlign::Center);
+  EXPECT_EQ(sheet->Cells[0].V, workbook::VAlign::Center);
 }
 
 TEST(HtmlTable, AlignmentFromAttributesAndStyle) {
