@@ -296,6 +296,17 @@ const std::vector<Entry> kCatalogue = {
      u"The table on the clipboard has too many columns (at most {1})."},
     {"clip.too_long", u"クリップボードの表は行が多すぎます（上限 {1} 行）。",
      u"The table on the clipboard has too many rows (at most {1})."},
+    {"clip.xml_broken", u"クリップボードの表計算データ（XML Spreadsheet）が壊れています。",
+     u"The spreadsheet data on the clipboard (XML Spreadsheet) is damaged."},
+    {"clip.format_unsupported",
+     u"セル {1} の表示形式「{2}」には対応していないため、標準の形式で表示しました。",
+     u"Cell {1}: the number format \"{2}\" is not supported; the number is shown in the General format."},
+    {"clip.format_too_large", u"クリップボードの「{1}」形式は大きすぎるため使いません（上限 {2} MB）。",
+     u"The clipboard's \"{1}\" data is too large to use (at most {2} MB)."},
+    {"clip.format_unusable", u"クリップボードの「{1}」形式は使えません: {2}",
+     u"The clipboard's \"{1}\" data cannot be used: {2}"},
+    {"clip.cols_cut", u"表の {1} 列のうち、先頭の {2} 列だけを取り込みました。",
+     u"Only the first {2} of the table's {1} columns were imported."},
 
     // ---- layout and drawing ----
 

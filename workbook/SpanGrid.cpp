@@ -5,27 +5,25 @@
 
 namespace workbook {
 
-void SpanGrid::BeginRow(bool hidden) {
-  if (broken_ != Cap::None) return;
-  // What the rows above still take here; cells of the row left behind
-  // that span no further rows let go.
+void SpanGrid::BeginRows(Integer count, bool hidden) {
+  if (broken_ != Cap::None || count <= 0) return;
+  // What the rows above still take in the new rows; cells that span no
+  // further let go.
   for (auto it = taken_.begin(); it != taken_.end();) {
-    if (it->second.left == 0) {
+    Taken& t = it->second;
+    if (hidden && t.merge >= 0) sheet_.Merges[t.merge].Rows -= std::min(t.left, count);
+    if (t.left < count) {
       it = taken_.erase(it);
       continue;
     }
-    --it->second.left;
-    if (hidden && it->second.merge >= 0) --sheet_.Merges[it->second.merge].Rows;
+    t.left -= count;
     ++it;
   }
   cursor_ = 0;
   hiddenRow_ = hidden;
-  if (hidden) return;
-  if (row_ + 1 >= kMaxSheetRows) {
-    broken_ = Cap::Rows;
-    return;
-  }
-  ++row_;
+  // Rows past the largest sheet may be listed (empty formatting); a cell
+  // put there breaks the cap.
+  if (!hidden) row_ = static_cast<Integer>(std::min<std::int64_t>(std::int64_t{row_} + count, kMaxSheetRows));
 }
 
 Integer SpanGrid::FreeColumn(Integer col) const {
@@ -44,6 +42,10 @@ Integer SpanGrid::FreeColumn(Integer col) const {
 
 bool SpanGrid::Put(Integer col, Integer cols, Integer rows, String text, HAlign h, VAlign v) {
   if (broken_ != Cap::None || row_ < 0 || hiddenRow_) return false;
+  if (row_ >= kMaxSheetRows) {
+    broken_ = Cap::Rows;
+    return false;
+  }
   if (col >= kMaxSheetCols) {
     broken_ = Cap::Cols;
     return false;
@@ -74,7 +76,7 @@ bool SpanGrid::Put(Integer col, Integer cols, Integer rows, String text, HAlign 
 
 Sheet SpanGrid::Finish() {
   Sheet sheet = std::move(sheet_);
-  const Integer listedRows = row_ + 1;
+  const Integer listedRows = std::min(row_ + 1, kMaxSheetRows);
   // The extent is what shows text; a merged range whose first cell lies in
   // it widens it, any other is trailing formatting.
   Integer cols = 0, rows = 0;

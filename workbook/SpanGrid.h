@@ -19,7 +19,10 @@ class SpanGrid {
 
   // Starts the next row. A hidden row takes no cells and is left out: a
   // merged range that crosses it loses that row.
-  void BeginRow(bool hidden = false);
+  void BeginRow(bool hidden = false) { BeginRows(1, hidden); }
+  // Starts `count` rows at once, as many BeginRow calls would; the cells
+  // then go into the last of them.
+  void BeginRows(Integer count, bool hidden = false);
   // The first column at or after `col` that no cell of this row or merged
   // range from above takes.
   Integer FreeColumn(Integer col) const;
