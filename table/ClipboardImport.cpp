@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/Utf.h"
 #include "platform/Platform.h"
 #include "util/Messages.h"
 #include "workbook/HtmlTable.h"
@@ -41,7 +42,6 @@ ClipboardTable ReadClipboardTable() {
     if (sheet) {
       table.kind = ClipboardTable::Kind::Sheet;
       table.sheet = std::move(*sheet);
-      table.note.clear();
       return table;
     }
     if (!error.empty() && table.note.empty())
