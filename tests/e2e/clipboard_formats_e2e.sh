@@ -52,8 +52,8 @@ import_and_draw() {  # screenshot has... -- lacks...
   click "${button4[@]}"
   screenshot "$1"
   shift
-  key Return
-  wait_exit 60 || fail "Enter did not close the window"
+  click "${button1[@]}"
+  wait_exit 60 || fail "OK did not close the window"
   stop_putter
   local drawn
   drawn=$(iconv -f CP932 -t UTF-8 "$dir/JWC_TEMP.TXT") || fail "the exchange file is not code page 932"
