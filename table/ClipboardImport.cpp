@@ -54,7 +54,8 @@ ClipboardTable ReadClipboardTable() {
   return table;
 }
 
-void SheetToGrid(const workbook::Sheet& sheet, TableGrid& grid, std::vector<String>& warnings) {
+void ClipboardSheetToGrid(const workbook::Sheet& sheet, TableGrid& grid,
+                          std::vector<String>& warnings) {
   grid.Clear();
   const Integer cols = std::min(sheet.Cols, kTableMaxCellsPerLine);
   if (sheet.Cols > cols) {

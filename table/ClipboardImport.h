@@ -31,4 +31,5 @@ ClipboardTable ReadClipboardTable();
 // Fills the grid from a sheet: its cells, merged ranges and alignment, at
 // most kTableMaxCellsPerLine columns (a wider sheet is cut and `warnings`
 // says so).
-void SheetToGrid(const workbook::Sheet& sheet, TableGrid& grid, std::vector<String>& warnings);
+void ClipboardSheetToGrid(const workbook::Sheet& sheet, TableGrid& grid,
+                          std::vector<String>& warnings);

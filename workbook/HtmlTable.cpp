@@ -71,12 +71,12 @@ std::string_view HtmlPart(std::string_view bytes) {
 // stays as it is written.
 const std::unordered_map<std::string_view, char32_t>& NamedEntities() {
   static const std::unordered_map<std::string_view, char32_t> names = {
-      {"amp", U'&'},     {"lt", U'<'},      {"gt", U'>'},       {"quot", U'"'},
-      {"apos", U'\''},   {"nbsp", U'\u00A0'}, {"yen", U'\u00A5'}, {"copy", U'\u00A9'},
-      {"reg", U'\u00AE'}, {"deg", U'\u00B0'}, {"plusmn", U'\u00B1'}, {"micro", U'\u00B5'},
-      {"middot", U'\u00B7'}, {"times", U'\u00D7'}, {"divide", U'\u00F7'},
-      {"sect", U'\u00A7'}, {"para", U'\u00B6'}, {"ndash", U'\u2013'}, {"mdash", U'\u2014'},
-      {"hellip", U'\u2026'}, {"laquo", U'\u00AB'}, {"raquo", U'\u00BB'}, {"euro", U'\u20AC'},
+      {"amp", U'&'},         {"lt", U'<'},         {"gt", U'>'},          {"quot", U'"'},
+      {"apos", U'\''},       {"nbsp", U'\u00A0'},  {"yen", U'\u00A5'},    {"copy", U'\u00A9'},
+      {"reg", U'\u00AE'},    {"deg", U'\u00B0'},   {"plusmn", U'\u00B1'}, {"micro", U'\u00B5'},
+      {"middot", U'\u00B7'}, {"times", U'\u00D7'}, {"divide", U'\u00F7'}, {"sect", U'\u00A7'},
+      {"para", U'\u00B6'},   {"ndash", U'\u2013'}, {"mdash", U'\u2014'},  {"hellip", U'\u2026'},
+      {"laquo", U'\u00AB'},  {"raquo", U'\u00BB'}, {"euro", U'\u20AC'},
   };
   return names;
 }
@@ -96,9 +96,12 @@ size_t DecodeReference(std::string_view s, size_t i, char32_t& ch) {
     std::uint32_t v = 0;
     while (j < s.size() && j - digits < 8) {
       int d;
-      if (IsDigit(s[j])) d = s[j] - '0';
-      else if (base == 16 && Lower(s[j]) >= 'a' && Lower(s[j]) <= 'f') d = Lower(s[j]) - 'a' + 10;
-      else break;
+      if (IsDigit(s[j]))
+        d = s[j] - '0';
+      else if (base == 16 && Lower(s[j]) >= 'a' && Lower(s[j]) <= 'f')
+        d = Lower(s[j]) - 'a' + 10;
+      else
+        break;
       v = v * base + d;
       ++j;
     }
@@ -286,7 +289,8 @@ Integer SpanValue(const std::string* v) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   Integer n = 0;
   size_t i = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) n = std::min<Integer>(n * 10 + (s[i] - '0'), kMaxSheetRows);
+  for (; i < s.size() && IsDigit(s[i]); ++i)
+    n = std::min<Integer>(n * 10 + (s[i] - '0'), kMaxSheetRows);
   return i == 0 || n < 1 ? 1 : n;
 }
 
@@ -324,8 +328,7 @@ class CellText {
       }
       // One UTF-8 character (or one broken byte).
       n = 1;
-      while (i + n < run.size() && (static_cast<unsigned char>(run[i + n]) & 0xC0) == 0x80 &&
-             n < 4)
+      while (i + n < run.size() && (static_cast<unsigned char>(run[i + n]) & 0xC0) == 0x80 && n < 4)
         ++n;
       Lead();
       AppendUtf16(run.substr(i, n), text_);
@@ -351,8 +354,10 @@ class CellText {
  private:
   void Lead() {
     if (!text_.empty() && text_.back() != u'\n') {
-      if (block_) text_.push_back(u'\n');
-      else if (space_) text_.push_back(u' ');
+      if (block_)
+        text_.push_back(u'\n');
+      else if (space_)
+        text_.push_back(u' ');
     }
     space_ = block_ = false;
   }
@@ -410,7 +415,8 @@ class Reader {
       OnTag(tag);
     }
     switch (grid_.Broken()) {
-      case SpanGrid::Cap::None: break;
+      case SpanGrid::Cap::None:
+        break;
       case SpanGrid::Cap::Cells:
         error = msg::Text("clip.too_many_cells", {Utf8ToUtf16(std::to_string(kMaxClipboardCells))});
         return std::nullopt;
@@ -451,16 +457,22 @@ class Reader {
     const std::string& n = tag.name;
     if (nested_ > 0) {
       // A table inside a cell: its text joins the cell, a row to a line.
-      if (n == "table") nested_ += tag.end ? -1 : 1;
-      else if (n == "tr") cell_.Block();
-      else if ((n == "td" || n == "th") && !tag.end) cell_.Space();
-      else Inline(tag);
+      if (n == "table")
+        nested_ += tag.end ? -1 : 1;
+      else if (n == "tr")
+        cell_.Block();
+      else if ((n == "td" || n == "th") && !tag.end)
+        cell_.Space();
+      else
+        Inline(tag);
       return;
     }
     if (n == "table") {
       if (!tag.end) {
-        if (inCell_) ++nested_;
-        else if (inTable_) EndTable();
+        if (inCell_)
+          ++nested_;
+        else if (inTable_)
+          EndTable();
         if (!done_ && !inCell_) inTable_ = true;
       } else if (inTable_) {
         EndTable();

@@ -23,7 +23,8 @@ void SpanGrid::BeginRows(Integer count, bool hidden) {
   hiddenRow_ = hidden;
   // Rows past the largest sheet may be listed (empty formatting); a cell
   // put there breaks the cap.
-  if (!hidden) row_ = static_cast<Integer>(std::min<std::int64_t>(std::int64_t{row_} + count, kMaxSheetRows));
+  if (!hidden)
+    row_ = static_cast<Integer>(std::min<std::int64_t>(std::int64_t{row_} + count, kMaxSheetRows));
 }
 
 Integer SpanGrid::FreeColumn(Integer col) const {
@@ -96,8 +97,7 @@ Sheet SpanGrid::Finish() {
     cols = std::max(cols, m.Col + m.Cols);
     rows = std::max(rows, m.Row + m.Rows);
   }
-  std::erase_if(sheet.Cells,
-                [&](const SheetCell& c) { return c.Col >= cols || c.Row >= rows; });
+  std::erase_if(sheet.Cells, [&](const SheetCell& c) { return c.Col >= cols || c.Row >= rows; });
   sheet.Merges = std::move(merges);
   sheet.Cols = cols;
   sheet.Rows = rows;

@@ -44,13 +44,13 @@ class SpanGrid {
 
  private:
   struct Taken {
-    Integer end;    // one past its last column
-    Integer left;   // rows below this one it still takes
+    Integer end;         // one past its last column
+    Integer left;        // rows below this one it still takes
     std::int64_t merge;  // its merged range in sheet_.Merges, or -1
   };
   size_t maxCells_;
   Cap broken_ = Cap::None;
-  Integer row_ = -1;     // the current visible row
+  Integer row_ = -1;  // the current visible row
   Integer cursor_ = 0;
   bool hiddenRow_ = false;
   std::map<Integer, Taken> taken_;  // by first column, in the current row

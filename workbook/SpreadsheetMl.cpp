@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <deque>
-#include <optional>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -155,17 +155,21 @@ class Reader {
       if (e == xml::Event::Error) return Broken(error);
       if (e != xml::Event::Start || xml_.Depth() != 2) continue;
       bool ok = true;
-      if (xml_.Is(kSs, "Styles")) ok = ReadStyles();
-      else if (xml_.Is(kExcel, "ExcelWorkbook")) ok = ReadWorkbookOptions();
+      if (xml_.Is(kSs, "Styles"))
+        ok = ReadStyles();
+      else if (xml_.Is(kExcel, "ExcelWorkbook"))
+        ok = ReadWorkbookOptions();
       else if (xml_.Is(kSs, "Worksheet") && !sheetRead) {
         ok = ReadWorksheet();
         sheetRead = true;
-      } else ok = xml_.SkipElement();
+      } else
+        ok = xml_.SkipElement();
       if (!ok) return Broken(error);
       if (grid_.Broken() != SpanGrid::Cap::None) break;
     }
     switch (grid_.Broken()) {
-      case SpanGrid::Cap::None: break;
+      case SpanGrid::Cap::None:
+        break;
       case SpanGrid::Cap::Cells:
         error = msg::Text("clip.too_many_cells", {Utf8ToUtf16(std::to_string(kMaxClipboardCells))});
         return std::nullopt;
@@ -262,7 +266,9 @@ class Reader {
 
   // Visible columns: a sheet column's place among them, and how many of a
   // range of columns show.
-  Integer VisibleCol(std::int64_t col) const { return static_cast<Integer>(col - hiddenBefore_[col]); }
+  Integer VisibleCol(std::int64_t col) const {
+    return static_cast<Integer>(col - hiddenBefore_[col]);
+  }
   Integer VisibleCount(std::int64_t col, std::int64_t n) const {
     return static_cast<Integer>(n - (hiddenBefore_[col + n] - hiddenBefore_[col]));
   }
@@ -280,7 +286,8 @@ class Reader {
       if (xml_.Is(kSs, "Column") && !columnsDone) {
         std::int64_t at = IntAttr(xml_, "Index", nextCol + 1) - 1;
         if (at < nextCol) at = nextCol;
-        const std::int64_t span = std::clamp<std::int64_t>(IntAttr(xml_, "Span", 0), 0, kMaxSheetCols);
+        const std::int64_t span =
+            std::clamp<std::int64_t>(IntAttr(xml_, "Span", 0), 0, kMaxSheetCols);
         const bool hide = SsAttr(xml_, "Hidden").value_or("0") == "1";
         for (std::int64_t c = at; c <= at + span && c < kMaxSheetCols; ++c) hidden[c] = hide;
         nextCol = at + span + 1;
@@ -299,7 +306,8 @@ class Reader {
         if (at > kMaxSheetRows) at = kMaxSheetRows;  // a cell there breaks the cap
         grid_.BeginRows(static_cast<Integer>(at - nextRow));
         const bool hide = SsAttr(xml_, "Hidden").value_or("0") == "1";
-        const std::int64_t span = std::clamp<std::int64_t>(IntAttr(xml_, "Span", 0), 0, kMaxSheetRows);
+        const std::int64_t span =
+            std::clamp<std::int64_t>(IntAttr(xml_, "Span", 0), 0, kMaxSheetRows);
         grid_.BeginRow(hide);
         if (!ReadRow(at, hide)) return false;
         grid_.BeginRows(static_cast<Integer>(span), hide);
@@ -325,8 +333,10 @@ class Reader {
       }
       std::int64_t col = IntAttr(xml_, "Index", nextCol + 1) - 1;
       if (col < nextCol) col = nextCol;  // backwards: taken as the next one
-      const std::int64_t across = std::clamp<std::int64_t>(IntAttr(xml_, "MergeAcross", 0), 0, kMaxSheetCols);
-      const std::int64_t down = std::clamp<std::int64_t>(IntAttr(xml_, "MergeDown", 0), 0, kMaxSheetRows);
+      const std::int64_t across =
+          std::clamp<std::int64_t>(IntAttr(xml_, "MergeAcross", 0), 0, kMaxSheetCols);
+      const std::int64_t down =
+          std::clamp<std::int64_t>(IntAttr(xml_, "MergeDown", 0), 0, kMaxSheetRows);
       const Style* style = StyleOf(SsAttr(xml_, "StyleID"));
       std::optional<String> text;
       if (!ReadCell(col, row, style, text)) return false;
@@ -436,7 +446,7 @@ std::string_view SpreadsheetMlFormat(std::string_view name) {
       {"Medium Time", "h:mm AM/PM"},
       {"Short Time", "h:mm"},
       {"Currency", "\"\xC2\xA5\"#,##0;\"\xC2\xA5\"\\-#,##0"},  // ¥
-      {"Euro Currency", "\"\xE2\x82\xAC\"#,##0.00"},          // €
+      {"Euro Currency", "\"\xE2\x82\xAC\"#,##0.00"},           // €
       {"Fixed", "0.00"},
       {"Standard", "#,##0.00"},
       {"Percent", "0.00%"},

@@ -47,8 +47,8 @@ int wmain(int argc, wchar_t** argv) {
     HGLOBAL block = nullptr;
     UINT format = 0;
     if (std::wcscmp(argv[i], L"text") == 0) {
-      const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                        nullptr, 0);
+      const int n =
+          MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
       std::wstring text(static_cast<size_t>(n), L'\0');
       MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
       block = Block(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
