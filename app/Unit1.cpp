@@ -406,7 +406,7 @@ void TForm1::Button4Click(ui::TObject*) {
     std::vector<String> lines;
     if (!clip.note.empty()) lines.push_back(std::move(clip.note));
     if (clip.kind == ClipboardTable::Kind::Sheet) {
-      ClipboardSheetToGrid(clip.sheet, Grid, lines);
+      SheetToGrid(clip.sheet, Grid, lines);
       lines.insert(lines.end(), clip.sheet.Warnings.begin(), clip.sheet.Warnings.end());
       ShowGrid();
       ShowNoteLines(lines);

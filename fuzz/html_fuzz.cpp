@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto sheet = workbook::ReadHtmlTable(bytes, error)) {
     TableGrid grid;
     std::vector<String> warnings;
-    ClipboardSheetToGrid(*sheet, grid, warnings);
+    SheetToGrid(*sheet, grid, warnings);
   }
   return 0;
 }

@@ -53,36 +53,3 @@ ClipboardTable ReadClipboardTable() {
   }
   return table;
 }
-
-void ClipboardSheetToGrid(const workbook::Sheet& sheet, TableGrid& grid,
-                          std::vector<String>& warnings) {
-  grid.Clear();
-  const Integer cols = std::min(sheet.Cols, kTableMaxCellsPerLine);
-  if (sheet.Cols > cols) {
-    warnings.push_back(msg::Text("clip.cols_cut", {Utf8ToUtf16(std::to_string(sheet.Cols)),
-                                                   Utf8ToUtf16(std::to_string(cols))}));
-  }
-  std::vector<String> row;
-  size_t k = 0;
-  for (Integer r = 0; r < sheet.Rows; ++r) {
-    row.assign(static_cast<size_t>(cols), String());
-    Integer stored = 0;
-    for (; k < sheet.Cells.size() && sheet.Cells[k].Row == r; ++k) {
-      const workbook::SheetCell& c = sheet.Cells[k];
-      if (c.Col >= cols) continue;
-      row[c.Col] = c.Text;
-      stored = std::max(stored, c.Col + 1);
-      if (c.H != workbook::HAlign::None || c.V != workbook::VAlign::None)
-        grid.SetAlign(c.Col, r, static_cast<HAlign>(c.H), static_cast<VAlign>(c.V));
-    }
-    grid.SetRow(r, row.data(), stored);
-  }
-  grid.ColCount = std::max<Integer>(1, cols);
-  grid.RowCount = std::max<Integer>(1, sheet.Rows);
-  for (const workbook::SheetMerge& m : sheet.Merges) {
-    if (m.Col >= cols) continue;
-    const Integer w = std::min(m.Cols, cols - m.Col);
-    if (w < 2 && m.Rows < 2) continue;
-    grid.Spans.push_back(CellSpan{m.Col, m.Row, w, m.Rows});
-  }
-}

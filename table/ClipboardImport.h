@@ -8,6 +8,7 @@
 
 #include "base/Types.h"
 #include "table/TableGrid.h"
+#include "table/WorkbookImport.h"
 #include "workbook/Sheet.h"
 
 // The names under which spreadsheets register their clipboard formats.
@@ -27,9 +28,3 @@ struct ClipboardTable {
 // Reads the richest table the clipboard holds. A format that is broken or
 // breaks a cap is passed over for the next one (`note` says why).
 ClipboardTable ReadClipboardTable();
-
-// Fills the grid from a sheet: its cells, merged ranges and alignment, at
-// most kTableMaxCellsPerLine columns (a wider sheet is cut and `warnings`
-// says so).
-void ClipboardSheetToGrid(const workbook::Sheet& sheet, TableGrid& grid,
-                          std::vector<String>& warnings);
