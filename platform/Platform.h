@@ -146,6 +146,10 @@ bool SetClipboardText(const String& text);
 // more than `limit` bytes (`tooLarge` then says so).
 std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
                                                bool* tooLarge = nullptr);
+// Puts Unicode text and, beside it, an "HTML Format" document in one step,
+// so that a paste takes whichever its program prefers. `html` is the whole
+// clipboard item, UTF-8 with its header of byte offsets.
+bool SetClipboardTextAndHtml(const String& text, std::string_view html);
 
 // Writes bytes to standard output unchanged (no line-end translation);
 // false when they could not all be written.
@@ -202,6 +206,9 @@ void SetClipboard(std::optional<String> text);
 // the system's as SetClipboard does); nullopt takes the format away.
 void SetClipboardFormat(const String& formatName, std::optional<std::string> bytes);
 void UseRealClipboard();
+// The HTML put beside the text on the replaced clipboard; nullopt when the
+// last write put none.
+std::optional<std::string> ReplacedClipboardHtml();
 }  // namespace testing
 
 }  // namespace platform

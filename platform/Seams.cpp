@@ -17,6 +17,7 @@ std::function<bool()> gEscState;
 bool gClipboardReplaced = false;
 std::optional<String> gClipboard;
 std::map<String, std::string> gClipboardFormats;
+std::optional<std::string> gClipboardHtml;
 }  // namespace
 
 namespace testing {
@@ -32,6 +33,7 @@ void SetClipboard(std::optional<String> text) {
   gClipboardReplaced = true;
   gClipboard = std::move(text);
   gClipboardFormats.clear();
+  gClipboardHtml.reset();
 }
 void SetClipboardFormat(const String& formatName, std::optional<std::string> bytes) {
   gClipboardReplaced = true;
@@ -42,7 +44,9 @@ void UseRealClipboard() {
   gClipboardReplaced = false;
   gClipboard.reset();
   gClipboardFormats.clear();
+  gClipboardHtml.reset();
 }
+std::optional<std::string> ReplacedClipboardHtml() { return gClipboardHtml; }
 }  // namespace testing
 
 namespace detail {
@@ -84,6 +88,14 @@ bool ClipboardFormatOverridden(const String& formatName, std::optional<std::stri
 bool SetOverriddenClipboard(const String& text) {
   if (!gClipboardReplaced) return false;
   gClipboard = text;
+  gClipboardHtml.reset();
+  return true;
+}
+
+bool SetOverriddenClipboardHtml(const String& text, std::string_view html) {
+  if (!gClipboardReplaced) return false;
+  gClipboard = text;
+  gClipboardHtml = std::string(html);
   return true;
 }
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Types.h"
 
@@ -31,5 +32,7 @@ bool ClipboardOverridden(std::optional<String>& text);
 bool ClipboardFormatOverridden(const String& formatName, std::optional<std::string>& bytes);
 // Stores text on the replaced clipboard; false when no test replaced it.
 bool SetOverriddenClipboard(const String& text);
+// Stores text and HTML on the replaced clipboard; false when no test replaced it.
+bool SetOverriddenClipboardHtml(const String& text, std::string_view html);
 
 }  // namespace platform::detail

@@ -49,6 +49,9 @@ std::optional<String> ClipboardText() {
 }
 
 bool SetClipboardText(const String& text) { return detail::SetOverriddenClipboard(text); }
+bool SetClipboardTextAndHtml(const String& text, std::string_view html) {
+  return detail::SetOverriddenClipboardHtml(text, html);
+}
 
 std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
                                                bool* tooLarge) {

@@ -127,6 +127,46 @@ bool SetClipboardText(const String& text) {
   return ok;
 }
 
+namespace {
+// A movable block holding `bytes` and then `zeros` zero bytes, for the
+// clipboard; null when there is no memory for it.
+HGLOBAL GlobalCopy(const void* bytes, size_t size, size_t zeros) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size + zeros);
+  if (!block) return nullptr;
+  void* p = ::GlobalLock(block);
+  if (!p) {
+    ::GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(p, bytes, size);
+  std::memset(static_cast<char*>(p) + size, 0, zeros);
+  ::GlobalUnlock(block);
+  return block;
+}
+}  // namespace
+
+bool SetClipboardTextAndHtml(const String& text, std::string_view html) {
+  if (detail::SetOverriddenClipboardHtml(text, html)) return true;
+  const UINT htmlFormat = ::RegisterClipboardFormatW(L"HTML Format");
+  if (htmlFormat == 0) return false;
+  HGLOBAL textBlock = GlobalCopy(text.data(), text.size() * sizeof(char16_t), sizeof(char16_t));
+  HGLOBAL htmlBlock = GlobalCopy(html.data(), html.size(), 1);
+  if (!textBlock || !htmlBlock || !OpenClipboardPatiently(ClipboardOwner())) {
+    if (textBlock) ::GlobalFree(textBlock);
+    if (htmlBlock) ::GlobalFree(htmlBlock);
+    return false;
+  }
+  // The clipboard owns each block once it took it.
+  bool ok = ::EmptyClipboard() != 0;
+  const bool textTaken = ok && ::SetClipboardData(CF_UNICODETEXT, textBlock) != nullptr;
+  const bool htmlTaken = textTaken && ::SetClipboardData(htmlFormat, htmlBlock) != nullptr;
+  ::CloseClipboard();
+  if (!textTaken) ::GlobalFree(textBlock);
+  if (!htmlTaken) ::GlobalFree(htmlBlock);
+  // The text alone still pastes; the HTML adds the merged ranges.
+  return textTaken;
+}
+
 bool EscKeyDown() {
   bool down = false;
   if (detail::EscOverridden(down)) return down;
