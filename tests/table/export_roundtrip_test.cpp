@@ -42,6 +42,31 @@ struct Drawn {
   Integer numr = 0;
 };
 
+// True when every inner border between rows, and between columns, has a
+// piece that no merged range runs over.
+bool EveryBorderDrawn(const TableGrid& g) {
+  auto crosses = [&](Integer c, Integer r, bool between_rows) {
+    for (const CellSpan& s : g.Spans) {
+      if (between_rows ? (c >= s.Col && c < s.Col + s.Cols && r > s.Row && r < s.Row + s.Rows)
+                       : (r >= s.Row && r < s.Row + s.Rows && c > s.Col && c < s.Col + s.Cols)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (Integer r = 1; r < g.RowCount; ++r) {
+    bool drawn = false;
+    for (Integer c = 0; c < g.ColCount && !drawn; ++c) drawn = !crosses(c, r, true);
+    if (!drawn) return false;
+  }
+  for (Integer c = 1; c < g.ColCount; ++c) {
+    bool drawn = false;
+    for (Integer r = 0; r < g.RowCount && !drawn; ++r) drawn = !crosses(c, r, false);
+    if (!drawn) return false;
+  }
+  return true;
+}
+
 // A random table: cells from the pool; with the layout's extras, also merged
 // ranges (none overlapping), cells of several lines and alignment.
 Drawn RandomTable(std::mt19937& rng) {
@@ -69,9 +94,15 @@ Drawn RandomTable(std::mt19937& rng) {
     for (Integer y = r; y < r + h; ++y)
       for (Integer x = c; x < c + w; ++x) free = free && !taken[static_cast<size_t>(y * cols + x)];
     if (!free) continue;
+    // A border that merged ranges cover along its whole length is drawn
+    // nowhere, and its rows or columns cannot be told apart: no such range.
+    d.grid.Spans.push_back({c, r, w, h});
+    if (!EveryBorderDrawn(d.grid)) {
+      d.grid.Spans.pop_back();
+      continue;
+    }
     for (Integer y = r; y < r + h; ++y)
       for (Integer x = c; x < c + w; ++x) taken[static_cast<size_t>(y * cols + x)] = 1;
-    d.grid.Spans.push_back({c, r, w, h});
   }
   std::sort(d.grid.Spans.begin(), d.grid.Spans.end(), [](const CellSpan& a, const CellSpan& b) {
     return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
