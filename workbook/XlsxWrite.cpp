@@ -375,9 +375,13 @@ bool AsExactNumber(std::u16string_view text, ExactNumber& out) {
   if (significant > 15) return false;
   const bool zero = first == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
   if (negative && zero) return false;  // a sheet shows -0 as 0
-  out.value = (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
-  out.format = grouped ? "#,##0" : leadingZero ? std::string(intDigits, '0') : "0";
-  if (!fraction.empty()) out.format += "." + std::string(fraction.size(), '0');
+  out.value.assign(negative ? "-" : "");
+  out.value.append(whole);
+  out.format.assign(grouped ? "#,##0" : leadingZero ? std::string(intDigits, '0') : "0");
+  if (!fraction.empty()) {
+    out.value.append(1, '.').append(fraction);
+    out.format.append(1, '.').append(fraction.size(), '0');
+  }
   return true;
 }
 
