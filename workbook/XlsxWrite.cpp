@@ -272,10 +272,12 @@ std::string SheetXml(const Sheet& sheet, Styles& styles, SharedStrings& strings)
          "<sheetFormatPr defaultRowHeight=\"15\"/>";
   if (!widest.empty()) {
     out += "<cols>";
-    for (size_t c = 0; c < widest.size(); ++c) {
-      const Integer w = std::clamp<Integer>(widest[c] + 2, 9, 255);
-      out += "<col min=\"" + std::to_string(c + 1) + "\" max=\"" + std::to_string(c + 1) +
-             "\" width=\"" + std::to_string(w) + "\" customWidth=\"1\"/>";
+    auto width = [&](size_t c) { return std::clamp<Integer>(widest[c] + 2, 9, 255); };
+    for (size_t c = 0, end; c < widest.size(); c = end) {
+      // Neighbouring columns of one width share an entry.
+      for (end = c + 1; end < widest.size() && width(end) == width(c);) ++end;
+      out += "<col min=\"" + std::to_string(c + 1) + "\" max=\"" + std::to_string(end) +
+             "\" width=\"" + std::to_string(width(c)) + "\" customWidth=\"1\"/>";
     }
     out += "</cols>";
   }
@@ -386,6 +388,9 @@ bool AsExactNumber(std::u16string_view text, ExactNumber& out) {
 }
 
 std::string XlsxBytes(const Sheet& sheet) {
+  // A sheet holds no more rows and columns than a spreadsheet shows; a
+  // workbook beyond them would open only after a repair, cut short.
+  if (sheet.Rows > kMaxSheetRows || sheet.Cols > kMaxSheetCols) return std::string();
   Styles styles;
   SharedStrings strings;
   const std::string sheetXml = SheetXml(sheet, styles, strings);

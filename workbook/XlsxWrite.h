@@ -23,7 +23,8 @@ struct ExactNumber {
 };
 bool AsExactNumber(std::u16string_view text, ExactNumber& out);
 
-// The workbook's bytes; empty when the sheet is too large for one.
+// The workbook's bytes; empty when the sheet is too large for one (more rows
+// or columns than a sheet holds, or more than 4 GiB).
 std::string XlsxBytes(const Sheet& sheet);
 
 // Writes the workbook to `path` atomically (the old file stays whole when

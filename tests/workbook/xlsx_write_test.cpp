@@ -72,4 +72,24 @@ TEST(XlsxWrite, NumbersOnlyWhereAFormatShowsThemAsDrawn) {
   }
 }
 
+TEST(XlsxWrite, ASheetBeyondWhatASpreadsheetHoldsIsRefused) {
+  struct Case {
+    Integer cols, rows;
+    bool written;
+  };
+  const Case cases[] = {
+      {workbook::kMaxSheetCols, 1, true},
+      {workbook::kMaxSheetCols + 1, 1, false},
+      {1, workbook::kMaxSheetRows, true},
+      {1, workbook::kMaxSheetRows + 1, false},
+  };
+  for (const Case& c : cases) {
+    workbook::Sheet s;
+    s.Cols = c.cols;
+    s.Rows = c.rows;
+    s.Cells.push_back({c.cols - 1, c.rows - 1, u"last", workbook::HAlign::None, workbook::VAlign::None});
+    EXPECT_EQ(!workbook::XlsxBytes(s).empty(), c.written) << c.cols << " x " << c.rows;
+  }
+}
+
 }  // namespace
