@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "workbook/NumberFormat.h"
 #include "workbook/XlsxWrite.h"
 #include "util/TextDecode.h"
 
@@ -69,6 +70,10 @@ TEST(XlsxWrite, NumbersOnlyWhereAFormatShowsThemAsDrawn) {
     if (!isNumber) continue;
     EXPECT_EQ(n.value, c.value) << what;
     EXPECT_EQ(n.format, c.format) << what;
+    // A sheet shows the stored value in that format as the drawn text.
+    const workbook::FormattedNumber shown = workbook::FormatNumber(std::stod(n.value), n.format, false);
+    EXPECT_TRUE(shown.Supported) << what;
+    EXPECT_EQ(Utf16ToUtf8(shown.Text), what);
   }
 }
 
