@@ -682,10 +682,12 @@ FoundTable TableOfBorders(std::vector<ComponentBorder>& rows, const std::vector<
 }
 
 // One table for every part of crossing rules that has two borders each way,
-// as long as all tables together stay within `maxCells`; `tooLarge` says
+// as long as all tables together stay within `maxCells`; `tol` is the distance
+// within which rules count as one; `tooLarge` says
 // that a part was left out for that.
 std::vector<FoundTable> TablesOfParts(const std::vector<Edge>& hs, const std::vector<Edge>& vs,
-                                      DisjointSets& parts, size_t maxCells, bool& tooLarge) {
+                                      DisjointSets& parts, size_t maxCells, Double tol,
+                                      bool& tooLarge) {
   // The rules of each part, in border order.
   const size_t nh = hs.size();
   std::vector<Integer> order(nh + vs.size());
@@ -771,7 +773,7 @@ TableSearch FindTableGrids(const TJGdata& jg) {
   // A table of cells for every part.
   const size_t maxCells = MaxFoundCells(jg);
   bool tooLarge = false;
-  out.Tables = TablesOfParts(hs, vs, parts, maxCells, tooLarge);
+  out.Tables = TablesOfParts(hs, vs, parts, maxCells, tol, tooLarge);
   hs = {};
   vs = {};
 
