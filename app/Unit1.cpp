@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DatFile.h"
+#include "table/ClipboardImport.h"
 #include "table/TableLayout.h"
 #include "table/TableReplace.h"
 #include "table/TableSplit.h"
@@ -393,17 +394,49 @@ void TForm1::TableTooBig() {
 }
 
 void TForm1::Button4Click(ui::TObject*) {
-  Memo1.Clear();
   try {
-    TableImportNotes notes;
-    if (std::optional<String> text = platform::ClipboardText()) {
-      Memo1.Lines() = SplitClipboardText(*text, &notes);
+    // A spreadsheet's own format keeps merged cells, line breaks and the
+    // numbers as shown; the plain text is the last resort.
+    ClipboardTable clip = ReadClipboardTable();
+    if (clip.kind == ClipboardTable::Kind::None && !clip.note.empty()) {
+      ShowNoteLines({clip.note});  // nothing usable: the table stays
+      return;
     }
+    Memo1.Clear();
+    std::vector<String> lines;
+    if (!clip.note.empty()) lines.push_back(std::move(clip.note));
+    if (clip.kind == ClipboardTable::Kind::Sheet) {
+      SheetToGrid(clip.sheet, Grid, lines);
+      lines.insert(lines.end(), clip.sheet.Warnings.begin(), clip.sheet.Warnings.end());
+      ShowGrid();
+      ShowNoteLines(lines);
+      return;
+    }
+    TableImportNotes notes;
+    Memo1.Lines() = SplitClipboardText(clip.text, &notes);
     MemoToGrid(&notes);
-    ShowImportNotes(notes);
+    if (lines.empty()) {
+      ShowImportNotes(notes);
+    } else {
+      for (String& line : DescribeImportNotes(notes)) lines.push_back(std::move(line));
+      ShowNoteLines(lines);
+    }
   } catch (const std::bad_alloc&) {
     TableTooBig();
   }
+}
+
+void TForm1::ShowNoteLines(const std::vector<String>& lines) {
+  if (lines.empty()) {
+    if (showingNotes_) LabelM.SetCaption(captionBeforeNotes_);
+    showingNotes_ = false;
+    return;
+  }
+  if (!showingNotes_) captionBeforeNotes_ = LabelM.Caption();
+  showingNotes_ = true;
+  String caption;
+  for (const String& line : lines) caption += (caption.empty() ? u"" : u" / ") + line;
+  LabelM.SetCaption(caption);
 }
 
 void TForm1::ShowImportNotes(const TableImportNotes& notes) {

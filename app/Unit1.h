@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "table/TableImport.h"
 #include "table/TableLayout.h"
@@ -105,6 +106,8 @@ class TForm1 : public ui::TForm {
   // After an import: the status label says what the import dropped or
   // guessed, or shows again what it said before when there is nothing.
   void ShowImportNotes(const TableImportNotes& notes);
+  // The same for notes already in words (a spreadsheet's clipboard).
+  void ShowNoteLines(const std::vector<String>& lines);
   bool showingNotes_ = false;
   String captionBeforeNotes_;
 };

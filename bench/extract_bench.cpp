@@ -1,7 +1,7 @@
 // q362cli extract on a big drawn table: the draw benchmark's table of 100,000
 // rows x 20 columns, drawn by q362cli draw, then taken back out as CSV.
 //
-//   extract_bench [rows] [cols] [--runs N] [--cli PATH] [--keep DIR]
+//   extract_bench [rows] [cols] [--runs N] [--cli PATH] [--keep DIR] [--format csv|tsv|xlsx]
 //
 // q362cli runs as a child process, as a script would run it; wall time, CPU
 // time and peak resident memory (from wait4) of every run are measured and
@@ -43,14 +43,16 @@ double MB(const fs::path& p) { return static_cast<double>(fs::file_size(p)) / (1
 
 int main(int argc, char** argv) {
   int rows = 100000, cols = 20, runs = 5;
-  std::string cli = Q362CLI_PATH, keep;
+  std::string cli = Q362CLI_PATH, keep, format = "csv";
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc) cli = argv[++i];
     else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) keep = argv[++i];
     else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) format = argv[++i];
     else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: %s [rows] [cols] [--runs N] [--cli PATH] [--keep DIR]\n", argv[0]);
+      std::printf("usage: %s [rows] [cols] [--runs N] [--cli PATH] [--keep DIR] [--format F]\n",
+                  argv[0]);
       return 0;
     } else {
       sizes.push_back(std::atoi(argv[i]));
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
                            : fs::path(keep);
   fs::create_directories(dir);
   const fs::path table = dir / "table.csv", host = dir / "JWC_TEMP.TXT", drawn = dir / "drawn.txt",
-                 out = dir / "out.csv", copy = dir / "copy.txt";
+                 out = dir / ("out." + format), copy = dir / "copy.txt";
   bench::WriteTable(table, rows, cols);
   {
     // The host's state as the draw benchmark has it: text style 3 (3 x 3, spacing 0.5).
@@ -95,8 +97,8 @@ int main(int argc, char** argv) {
   ChildRun best, worst;
   best.seconds = 1e30;
   for (int run = 0; run < runs; ++run) {
-    const ChildRun r = RunChild({cli, "extract", "--exchange", drawn.string(), "--out",
-                                 out.string()});
+    const ChildRun r = RunChild({cli, "extract", "--exchange", drawn.string(), "--format", format,
+                                 "--out", out.string()});
     if (r.rc != 0) {
       std::fprintf(stderr, "q362cli extract failed with %d\n", r.rc);
       return 1;
@@ -104,9 +106,10 @@ int main(int argc, char** argv) {
     if (r.seconds < best.seconds) best = r;
     if (r.seconds > worst.seconds) worst = r;
   }
-  std::printf("q362cli extract (child process, %d runs): best %.3f s, worst %.3f s "
-              "(CPU %.3f s / %.3f s); CSV %.1f MB\n",
-              runs, best.seconds, worst.seconds, best.cpuSeconds, worst.cpuSeconds, MB(out));
+  std::printf("q362cli extract --format %s (child process, %d runs): best %.3f s, worst %.3f s "
+              "(CPU %.3f s / %.3f s); output %.1f MB\n",
+              format.c_str(), runs, best.seconds, worst.seconds, best.cpuSeconds, worst.cpuSeconds,
+              MB(out));
   std::printf("  %.1f x the time of the plain copy (best against best)\n",
               best.seconds / copyBest);
   std::printf("  peak memory %.1f MB: %.2f x the exchange file\n", best.peakMB,
@@ -117,7 +120,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, double>> steps;
   for (int run = 0; run < runs; ++run) {
     ExtractRun er;
-    if (RunExtract({"--exchange", drawn.string(), "--out", out.string()}, er) != 0) {
+    if (RunExtract({"--exchange", drawn.string(), "--format", format, "--out", out.string()}, er) !=
+        0) {
       std::fprintf(stderr, "extract in process failed\n");
       return 1;
     }

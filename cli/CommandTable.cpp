@@ -49,7 +49,7 @@ const std::vector<CommandSpec> kCommands = {
      {
          {"--exchange", "PATH", "cli.opt.extract.exchange"},
          {"--out", "PATH|-", "cli.opt.extract.out"},
-         {"--format", "csv|tsv", "cli.opt.extract.format"},
+         {"--format", "csv|tsv|xlsx", "cli.opt.extract.format"},
          {"--encoding", "utf8|ansi", "cli.opt.extract.encoding"},
          {"--clipboard", nullptr, "cli.opt.extract.clipboard"},
          {"--all", nullptr, "cli.opt.extract.all"},

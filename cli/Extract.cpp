@@ -1,11 +1,14 @@
 #include "cli/Extract.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
+#include "table/FoundGrid.h"
 #include "table/TableExport.h"
 #include "table/TableFind.h"
 #include "table/TableParts.h"
+#include "table/TableHtml.h"
 #include "cli/CliArgs.h"
 #include "cli/CommandTable.h"
 #include "cli/ReadExchange.h"
@@ -13,8 +16,30 @@
 #include "platform/Platform.h"
 #include "util/Messages.h"
 #include "util/TextDecode.h"
+#include "workbook/XlsxWrite.h"
 
 namespace {
+
+// The tables as one sheet, one under another with an empty row between, as
+// the text formats put them.
+workbook::Sheet StackedSheet(const std::vector<const FoundTable*>& tables) {
+  workbook::Sheet out;
+  for (const FoundTable* t : tables) {
+    workbook::Sheet one = FoundTableSheet(*t);
+    const Integer top = out.Rows == 0 ? 0 : out.Rows + 1;
+    for (workbook::SheetCell& c : one.Cells) {
+      c.Row += top;
+      out.Cells.push_back(std::move(c));
+    }
+    for (workbook::SheetMerge m : one.Merges) {
+      m.Row += top;
+      out.Merges.push_back(m);
+    }
+    out.Rows = top + one.Rows;
+    out.Cols = std::max(out.Cols, one.Cols);
+  }
+  return out;
+}
 
 class Extractor {
  public:
@@ -61,9 +86,14 @@ class Extractor {
     if (outArg != "-" && platform::IsDirectory(*outPath)) return Fail(cli::FolderMessage(outArg), 2);
 
     const std::string format = parsed->Value("--format", toClipboard ? "tsv" : "csv");
-    if (format != "csv" && format != "tsv") {
+    if (format != "csv" && format != "tsv" && format != "xlsx") {
       return Usage(msg::Utf8("extract.err.format", {Utf8ToUtf16(format)}));
     }
+    const bool toWorkbook = format == "xlsx";
+    if (toWorkbook && (toClipboard || outArg == "-")) {
+      return Usage(msg::Utf8("extract.err.xlsx-needs-file"));
+    }
+    if (toWorkbook && parsed->Has("--encoding")) return Usage(msg::Utf8("extract.err.xlsx-encoding"));
     if (toClipboard && format != "tsv") {
       return Usage(msg::Utf8("extract.err.clipboard-tsv"));
     }
@@ -88,7 +118,9 @@ class Extractor {
       Lap("read");
       found = FindTableGrids(jg);
       Lap("find");
-      PlaceTableTexts(jg, found);
+      // Where each text stands in its cell tells its alignment, which the
+      // workbook and the clipboard's HTML keep.
+      PlaceTableTexts(jg, found, toWorkbook || toClipboard);
       // A table drawn in parts with its header repeated is one table.
       JoinTableParts(found);
       Lap("place");
@@ -117,6 +149,24 @@ class Extractor {
                                      {number(found.Tables.size()), rows, cols, number(others)}));
       }
     }
+    if (toWorkbook) {
+      const workbook::Sheet sheet = StackedSheet(tables);
+      tables.clear();
+      found = {};
+      Lap("export");
+      platform::FileError writeError;
+      const bool existed = platform::FileExists(*outPath);
+      if (!workbook::WriteXlsx(*outPath, sheet, &writeError)) {
+        if (writeError.kind == platform::FileError::Kind::TooLarge) {
+          return Fail(msg::Utf8("extract.err.xlsx-too-large", {Utf8ToUtf16(outArg)}), 1);
+        }
+        return Fail(cli::WriteFailure(outArg, *outPath, writeError, false, existed), 1);
+      }
+      Lap("write");
+      return 0;
+    }
+    // The clipboard takes an HTML table beside the text, with the merged ranges.
+    const std::string html = toClipboard ? ClipboardHtml(StackedSheet(tables)) : std::string();
     const TableTextFormat tf = format == "csv" ? TableTextFormat::Csv : TableTextFormat::Tsv;
 
     // UTF-8 is written straight from the cells; the clipboard and the ANSI
@@ -149,7 +199,7 @@ class Extractor {
     Lap("export");
 
     if (toClipboard) {
-      if (!platform::SetClipboardText(text)) {
+      if (!platform::SetClipboardTextAndHtml(text, html)) {
         return Fail(msg::Utf8("extract.err.clipboard"), 1);
       }
       Lap("write");

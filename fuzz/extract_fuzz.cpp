@@ -9,8 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "table/FoundGrid.h"
 #include "table/TableExport.h"
 #include "table/TableFind.h"
+#include "table/TableHtml.h"
+#include "workbook/XlsxWrite.h"
 #include "base/Utf.h"
 #include "exchange/JwwGaibu.h"
 
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const TableSearch found = FindTables(g);
+  TableSearch found = FindTableGrids(g);
+  PlaceTableTexts(g, found, true);
   if (found.Tables.empty() != !found.WhyNone.empty()) std::abort();
   if (!found.Tables.empty() && found.Largest >= found.Tables.size()) std::abort();
   for (const FoundTable& t : found.Tables) {
@@ -84,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (t.ColX.size() != static_cast<size_t>(t.ColCount) + 1) std::abort();
     for (Integer r = 0; r < t.RowCount; ++r)
       if (!(t.RowY[static_cast<size_t>(r)] > t.RowY[static_cast<size_t>(r) + 1])) std::abort();
+    // Columns may have no width (rules drawn on one another), rows always have.
     for (Integer c = 0; c < t.ColCount; ++c)
-      if (!(t.ColX[static_cast<size_t>(c)] < t.ColX[static_cast<size_t>(c) + 1])) std::abort();
+      if (!(t.ColX[static_cast<size_t>(c)] <= t.ColX[static_cast<size_t>(c) + 1])) std::abort();
+    if (!(t.ColX.front() < t.ColX.back())) std::abort();
     // A span's first cell is its smallest and stands for itself.
     if (t.Span.size() != t.CellCount()) std::abort();
     for (size_t i = 0; i < t.Span.size(); ++i) {
@@ -109,6 +115,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string utf8;
     AppendTableUtf8(utf8, t, TableTextFormat::Csv);
     if (utf8 != Utf16ToUtf8(csv)) std::abort();
+    // Merged ranges: inside the table, none over another; one alignment and
+    // one sheet cell for each cell with text; a workbook and an HTML table.
+    if (t.TextAreas.size() != t.TextCell.size()) std::abort();
+    const std::vector<CellSpan> spans = FoundSpans(t);
+    std::vector<char> covered(t.CellCount(), 0);
+    for (const CellSpan& s : spans) {
+      if (s.Col < 0 || s.Row < 0 || s.Cols < 1 || s.Rows < 1 || s.Cols * s.Rows < 2) std::abort();
+      if (s.Col + s.Cols > t.ColCount || s.Row + s.Rows > t.RowCount) std::abort();
+      for (Integer r = s.Row; r < s.Row + s.Rows; ++r)
+        for (Integer c = s.Col; c < s.Col + s.Cols; ++c)
+          if (covered[static_cast<size_t>(r * t.ColCount + c)]++) std::abort();
+    }
+    if (FoundAlignments(t, spans).size() != t.TextCell.size()) std::abort();
+    const workbook::Sheet sheet = FoundTableSheet(t);
+    if (sheet.Cells.size() != t.TextCell.size() || sheet.Merges.size() != spans.size()) std::abort();
+    if (t.CellCount() <= 4096 && workbook::XlsxBytes(sheet).empty()) std::abort();
+    const std::string html = ClipboardHtml(sheet);
+    if (std::strtoull(html.c_str() + html.find("EndHTML:") + 8, nullptr, 10) != html.size()) std::abort();
   }
   return 0;
 }

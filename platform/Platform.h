@@ -140,6 +140,16 @@ std::vector<std::string> CommandLineArgs(int argc, char** argv);
 std::optional<String> ClipboardText();
 // Puts Unicode text on the clipboard (used by tests and tools).
 bool SetClipboardText(const String& text);
+// The bytes the clipboard holds in a format registered by name ("HTML
+// Format", "XML Spreadsheet"), a trailing NUL included if the program that
+// put them there wrote one; nullopt when it holds none, or when they are
+// more than `limit` bytes (`tooLarge` then says so).
+std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
+                                               bool* tooLarge = nullptr);
+// Puts Unicode text and, beside it, an "HTML Format" document in one step,
+// so that a paste takes whichever its program prefers. `html` is the whole
+// clipboard item, UTF-8 with its header of byte offsets.
+bool SetClipboardTextAndHtml(const String& text, std::string_view html);
 
 // Writes bytes to standard output unchanged (no line-end translation);
 // false when they could not all be written.
@@ -189,8 +199,16 @@ void BeforeEachRead(std::function<void()> fn);
 void SetEscState(std::function<bool()> state);
 // Replaces the clipboard with an in-memory one (nullopt = no text); call
 // UseRealClipboard() to undo.
+// Also drops the formats set below, as a program that copies empties the
+// clipboard first.
 void SetClipboard(std::optional<String> text);
+// Puts bytes in a registered format on the in-memory clipboard (replacing
+// the system's as SetClipboard does); nullopt takes the format away.
+void SetClipboardFormat(const String& formatName, std::optional<std::string> bytes);
 void UseRealClipboard();
+// The HTML put beside the text on the replaced clipboard; nullopt when the
+// last write put none.
+std::optional<std::string> ReplacedClipboardHtml();
 }  // namespace testing
 
 }  // namespace platform

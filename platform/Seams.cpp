@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -15,6 +16,8 @@ std::function<void()> gBeforeRead;
 std::function<bool()> gEscState;
 bool gClipboardReplaced = false;
 std::optional<String> gClipboard;
+std::map<String, std::string> gClipboardFormats;
+std::optional<std::string> gClipboardHtml;
 }  // namespace
 
 namespace testing {
@@ -29,11 +32,21 @@ void SetEscState(std::function<bool()> state) { gEscState = std::move(state); }
 void SetClipboard(std::optional<String> text) {
   gClipboardReplaced = true;
   gClipboard = std::move(text);
+  gClipboardFormats.clear();
+  gClipboardHtml.reset();
+}
+void SetClipboardFormat(const String& formatName, std::optional<std::string> bytes) {
+  gClipboardReplaced = true;
+  if (bytes) gClipboardFormats[formatName] = std::move(*bytes);
+  else gClipboardFormats.erase(formatName);
 }
 void UseRealClipboard() {
   gClipboardReplaced = false;
   gClipboard.reset();
+  gClipboardFormats.clear();
+  gClipboardHtml.reset();
 }
+std::optional<std::string> ReplacedClipboardHtml() { return gClipboardHtml; }
 }  // namespace testing
 
 namespace detail {
@@ -64,9 +77,25 @@ bool ClipboardOverridden(std::optional<String>& text) {
   return true;
 }
 
+bool ClipboardFormatOverridden(const String& formatName, std::optional<std::string>& bytes) {
+  if (!gClipboardReplaced) return false;
+  auto it = gClipboardFormats.find(formatName);
+  if (it == gClipboardFormats.end()) bytes.reset();
+  else bytes = it->second;
+  return true;
+}
+
 bool SetOverriddenClipboard(const String& text) {
   if (!gClipboardReplaced) return false;
   gClipboard = text;
+  gClipboardHtml.reset();
+  return true;
+}
+
+bool SetOverriddenClipboardHtml(const String& text, std::string_view html) {
+  if (!gClipboardReplaced) return false;
+  gClipboard = text;
+  gClipboardHtml = std::string(html);
   return true;
 }
 }  // namespace detail

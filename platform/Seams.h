@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/Types.h"
 
@@ -25,7 +27,12 @@ bool EscOverridden(bool& down);
 
 // True when a test replaced the clipboard; `text` then holds its content.
 bool ClipboardOverridden(std::optional<String>& text);
+// True when a test replaced the clipboard; `bytes` then holds what it put
+// there in the registered format `formatName`.
+bool ClipboardFormatOverridden(const String& formatName, std::optional<std::string>& bytes);
 // Stores text on the replaced clipboard; false when no test replaced it.
 bool SetOverriddenClipboard(const String& text);
+// Stores text and HTML on the replaced clipboard; false when no test replaced it.
+bool SetOverriddenClipboardHtml(const String& text, std::string_view html);
 
 }  // namespace platform::detail

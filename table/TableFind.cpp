@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "table/TableGrid.h"
 #include "base/Utf.h"
 #include "exchange/TextBox.h"
 #include "util/Messages.h"
@@ -25,11 +26,13 @@ struct Edge {
   Double pos, a, b;
   Integer border;         // index of its position among all rules of its direction
   Integer crossings = 0;  // rules of the other direction that it meets
+  Integer whole = 1;      // pieces that each run its whole length (rules drawn on one another)
 };
 
 // A text that can be placed: the centre of its drawn box.
 struct PlacedText {
   Double cx, cy, height;
+  Double left, right, bottom, top;
 };
 
 // The text's string, whatever keeps it.
@@ -40,7 +43,16 @@ std::u16string_view TextOf(const TJwwEntText& t) { return t.st; }
 bool Placeable(const TJwwEntText& t, PlacedText& p) {
   if (!HasVisibleChars(TextOf(t))) return false;
   const TextBox box = DrawnTextBox(t);
-  p = {box.CentreX(), box.CentreY(), std::fabs(box.height)};
+  p.cx = box.CentreX();
+  p.cy = box.CentreY();
+  p.height = std::fabs(box.height);
+  // The corners of the box: from (x, y) along the direction, and across it.
+  const Double ax = box.ux * box.length, ay = box.uy * box.length;
+  const Double cx = -box.uy * box.height, cy = box.ux * box.height;
+  p.left = box.x + std::min({0.0, ax, cx, ax + cx});
+  p.right = box.x + std::max({0.0, ax, cx, ax + cx});
+  p.bottom = box.y + std::min({0.0, ay, cy, ay + cy});
+  p.top = box.y + std::max({0.0, ay, cy, ay + cy});
   return std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.height);
 }
 
@@ -132,19 +144,26 @@ std::vector<Edge> JoinPieces(std::vector<Piece>& pieces, Double tol, Integer& bo
               [](const Piece& l, const Piece& r) { return l.a < r.a; });
     const size_t before = edges.size();
     Double a = pieces[j].a, b = pieces[j].b;
-    auto emit = [&] {
-      if (b - a > tol) edges.push_back({pos, a, b, borders});
+    size_t run = j;  // the first piece of the edge being joined
+    auto emit = [&](size_t end) {
+      if (b - a <= tol) return;
+      Integer whole = 0;
+      for (size_t i = run; i < end; ++i) {
+        if (pieces[i].a <= a + tol && pieces[i].b >= b - tol) ++whole;
+      }
+      edges.push_back({pos, a, b, borders, 0, std::max<Integer>(whole, 1)});
     };
     for (size_t i = j + 1; i < k; ++i) {
       if (pieces[i].a <= b + tol) {
         b = std::max(b, pieces[i].b);
       } else {
-        emit();
+        emit(i);
         a = pieces[i].a;
         b = pieces[i].b;
+        run = i;
       }
     }
-    emit();
+    emit(k);
     if (edges.size() != before) ++borders;
     j = k;
   }
@@ -184,6 +203,24 @@ std::vector<ComponentBorder> Borders(const std::vector<const Edge*>& edges) {
     j = k;
   }
   return out;
+}
+
+// Vertical rules drawn on one another over the whole height of the table
+// (from `bottom` to `top`) are the borders of a column without width: an
+// empty column drawn without margins. Each such rule after the first adds a
+// border at the same place, so the column is given back, not lost.
+void ZeroWideColumns(std::vector<ComponentBorder>& cols, Double bottom, Double top, Double tol) {
+  std::vector<ComponentBorder> out;
+  for (const ComponentBorder& b : cols) {
+    Integer extra = 0;
+    for (const Edge* e : b.edges) {
+      if (e->a <= bottom + tol && e->b >= top - tol) extra = std::max(extra, e->whole - 1);
+    }
+    if (extra == 0 && out.empty()) continue;  // nothing changes so far
+    if (out.empty()) out.assign(cols.begin(), cols.begin() + (&b - cols.data()));
+    out.insert(out.end(), static_cast<size_t>(extra) + 1, b);
+  }
+  if (!out.empty()) cols = std::move(out);
 }
 
 // Tables side by side are read from left to right, bands of them from top to
@@ -285,12 +322,15 @@ std::ptrdiff_t CellAt(const std::vector<Double>& b, Double v, size_t& hint, AtOr
 // Puts the texts of one cell in reading order: lines from top to bottom (texts
 // whose centres lie within half a character height of the line's first are
 // on one line), each line from left to right.
-void ReadingOrder(std::vector<std::pair<PlacedText, size_t>>& inCell) {
+// `lineStart` tells for each text whether it begins a line below the first.
+void ReadingOrder(std::vector<std::pair<PlacedText, size_t>>& inCell, std::vector<char>& lineStart) {
   using Text = std::pair<PlacedText, size_t>;
   std::sort(inCell.begin(), inCell.end(), [](const Text& l, const Text& r) {
     return l.first.cy != r.first.cy ? l.first.cy > r.first.cy : l.first.cx < r.first.cx;
   });
+  lineStart.assign(inCell.size(), 0);
   for (size_t start = 0; start < inCell.size();) {
+    if (start > 0) lineStart[start] = 1;
     const PlacedText& first = inCell[start].first;
     size_t end = start + 1;
     while (end < inCell.size() &&
@@ -363,6 +403,7 @@ struct LocatedTexts {
   std::vector<Integer> numbers;  // cell number of each placed text
   std::vector<size_t> ends;      // where each placed text's characters end in `chars`
   String chars;
+  std::vector<FoundTable::TextArea> areas;  // each placed text's, while they come one by one
   std::vector<bool> isPlaced;    // by text index
   bool sorted = true;            // cell numbers rising
   bool oneByOne = true;          // and each text its cell's only one
@@ -372,7 +413,7 @@ struct LocatedTexts {
 // table drawn inside the frame of another keeps its texts), and there into
 // the first cell of its span.
 LocatedTexts LocateTexts(const TJGdata& jg, const std::vector<FoundTable>& tables,
-                         const std::vector<Integer>& first) {
+                         const std::vector<Integer>& first, bool keepAreas) {
   const TableIndex index(tables);
   struct Hint {
     size_t row = 0, col = 0;
@@ -412,12 +453,14 @@ LocatedTexts LocateTexts(const TJGdata& jg, const std::vector<FoundTable>& table
       out.oneByOne = false;
       out.chars = String();
       out.ends = {};
+      out.areas = {};
     }
     if (!out.numbers.empty() && out.numbers.back() > number) out.sorted = false;
     out.numbers.push_back(number);
     if (out.oneByOne) {
       out.chars += TextOf(text);
       out.ends.push_back(out.chars.size());
+      if (keepAreas) out.areas.push_back({p.left, p.right, p.bottom, p.top, p.height});
     }
     out.isPlaced[i] = true;
   }
@@ -433,6 +476,7 @@ void HandOutOneByOne(std::vector<FoundTable>& tables, const std::vector<Integer>
     t.TextCell = std::move(located.numbers);
     t.TextChars = std::move(located.chars);
     t.TextEnd = std::move(located.ends);
+    t.TextAreas = std::move(located.areas);
     return;
   }
   const std::vector<Integer>& numbers = located.numbers;
@@ -446,15 +490,19 @@ void HandOutOneByOne(std::vector<FoundTable>& tables, const std::vector<Integer>
     const size_t from = j == 0 ? 0 : ends[j - 1];
     t.TextChars.assign(located.chars, from, k == j ? 0 : ends[k - 1] - from);
     for (size_t e = j; e < k; ++e) t.TextEnd.push_back(ends[e] - from);
+    if (!located.areas.empty()) {
+      t.TextAreas.assign(located.areas.begin() + static_cast<std::ptrdiff_t>(j),
+                         located.areas.begin() + static_cast<std::ptrdiff_t>(k));
+    }
     j = k;
   }
 }
 
 // Otherwise by cell, the texts of one cell in drawing order, then in reading
-// order, joined with a space: (cell number << 32 | place among the placed
+// order, joined by lines and blanks: (cell number << 32 | place among the placed
 // texts), sorted.
 void HandOutByCell(const TJGdata& jg, std::vector<FoundTable>& tables,
-                   const std::vector<Integer>& first, LocatedTexts& located) {
+                   const std::vector<Integer>& first, LocatedTexts& located, bool keepAreas) {
   std::vector<Integer> which;  // the index of each placed text
   which.reserve(located.numbers.size());
   for (size_t i = 0; i < located.isPlaced.size(); ++i) {
@@ -467,6 +515,7 @@ void HandOutByCell(const TJGdata& jg, std::vector<FoundTable>& tables,
   located.numbers = {};
   if (!located.sorted) SortByCell(order, static_cast<std::uint64_t>(first.back()));
   std::vector<std::pair<PlacedText, size_t>> inCell;
+  std::vector<char> lineStart;
   PlacedText p;
   size_t ti = 0;
   for (size_t j = 0; j < order.size();) {
@@ -476,7 +525,12 @@ void HandOutByCell(const TJGdata& jg, std::vector<FoundTable>& tables,
     while (number >= first[ti + 1]) ++ti;
     FoundTable& t = tables[ti];
     if (k - j == 1) {
-      t.TextChars += TextOf(jg.EntText[static_cast<size_t>(which[order[j] & 0xFFFFFFFF])]);
+      const TJwwEntText& text = jg.EntText[static_cast<size_t>(which[order[j] & 0xFFFFFFFF])];
+      t.TextChars += TextOf(text);
+      if (keepAreas) {
+        Placeable(text, p);
+        t.TextAreas.push_back({p.left, p.right, p.bottom, p.top, p.height});
+      }
     } else {
       inCell.clear();
       for (size_t e = j; e < k; ++e) {
@@ -484,11 +538,20 @@ void HandOutByCell(const TJGdata& jg, std::vector<FoundTable>& tables,
         Placeable(jg.EntText[static_cast<size_t>(which[at])], p);
         inCell.push_back({p, at});
       }
-      ReadingOrder(inCell);
+      ReadingOrder(inCell, lineStart);
+      FoundTable::TextArea area = {inCell[0].first.left, inCell[0].first.right,
+                                   inCell[0].first.bottom, inCell[0].first.top,
+                                   inCell[0].first.height};
       for (size_t e = 0; e < inCell.size(); ++e) {
-        if (e > 0) t.TextChars += u' ';
+        // Lines of one cell come apart by a line break, texts on one line by a space.
+        if (e > 0) t.TextChars += lineStart[e] ? kCellLineBreak : u' ';
         t.TextChars += TextOf(jg.EntText[static_cast<size_t>(which[inCell[e].second])]);
+        const PlacedText& q = inCell[e].first;
+        area = {std::min(area.left, q.left), std::max(area.right, q.right),
+                std::min(area.bottom, q.bottom), std::max(area.top, q.top),
+                std::min(area.height, q.height)};
       }
+      if (keepAreas) t.TextAreas.push_back(area);
     }
     t.TextCell.push_back(number - first[ti]);
     t.TextEnd.push_back(t.TextChars.size());
@@ -498,15 +561,15 @@ void HandOutByCell(const TJGdata& jg, std::vector<FoundTable>& tables,
 
 }  // namespace
 
-void PlaceTableTexts(const TJGdata& jg, TableSearch& search) {
+void PlaceTableTexts(const TJGdata& jg, TableSearch& search, bool keepAreas) {
   std::vector<FoundTable>& tables = search.Tables;
   if (tables.empty()) return;
   const std::vector<Integer> first = FirstCellNumbers(tables);
-  LocatedTexts located = LocateTexts(jg, tables, first);
+  LocatedTexts located = LocateTexts(jg, tables, first, keepAreas);
   if (located.oneByOne) {
     HandOutOneByOne(tables, first, located);
   } else {
-    HandOutByCell(jg, tables, first, located);
+    HandOutByCell(jg, tables, first, located, keepAreas);
   }
 }
 
@@ -619,10 +682,12 @@ FoundTable TableOfBorders(std::vector<ComponentBorder>& rows, const std::vector<
 }
 
 // One table for every part of crossing rules that has two borders each way,
-// as long as all tables together stay within `maxCells`; `tooLarge` says
+// as long as all tables together stay within `maxCells`; `tol` is the distance
+// within which rules count as one; `tooLarge` says
 // that a part was left out for that.
 std::vector<FoundTable> TablesOfParts(const std::vector<Edge>& hs, const std::vector<Edge>& vs,
-                                      DisjointSets& parts, size_t maxCells, bool& tooLarge) {
+                                      DisjointSets& parts, size_t maxCells, Double tol,
+                                      bool& tooLarge) {
   // The rules of each part, in border order.
   const size_t nh = hs.size();
   std::vector<Integer> order(nh + vs.size());
@@ -648,6 +713,7 @@ std::vector<FoundTable> TablesOfParts(const std::vector<Edge>& hs, const std::ve
     j = k;
     std::vector<ComponentBorder> rows = Borders(he), cols = Borders(ve);
     if (rows.size() < 2 || cols.size() < 2) continue;
+    ZeroWideColumns(cols, rows.front().pos, rows.back().pos, tol);
     const size_t R = rows.size() - 1, C = cols.size() - 1;
     if (R > cellsLeft / C) {
       tooLarge = true;
@@ -707,7 +773,7 @@ TableSearch FindTableGrids(const TJGdata& jg) {
   // A table of cells for every part.
   const size_t maxCells = MaxFoundCells(jg);
   bool tooLarge = false;
-  out.Tables = TablesOfParts(hs, vs, parts, maxCells, tooLarge);
+  out.Tables = TablesOfParts(hs, vs, parts, maxCells, tol, tooLarge);
   hs = {};
   vs = {};
 

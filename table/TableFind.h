@@ -28,6 +28,13 @@ struct FoundTable {
   std::vector<Integer> TextCell;
   std::vector<size_t> TextEnd;
   String TextChars;
+  // Where the texts of each cell of TextCell stand, when PlaceTableTexts was
+  // asked to keep it: the box around all of them and their smallest
+  // character height. Empty otherwise.
+  struct TextArea {
+    Double left, right, bottom, top, height;
+  };
+  std::vector<TextArea> TextAreas;
 
   // The text of the i-th cell of TextCell.
   std::u16string_view Text(size_t i) const {
@@ -60,6 +67,10 @@ size_t MaxFoundCells(const TJGdata& jg);
 TableSearch FindTables(const TJGdata& jg);
 
 // The same in two steps: the tables' rules and cells (their texts not yet
-// placed), then the texts in the cells.
+// placed), then the texts in the cells. Texts side by side in a cell are
+// joined with a space, lines of texts stacked in it with a line break, top
+// to bottom. With `keepAreas` every table's TextAreas are filled too, so that
+// the alignment of its cells can be told.
 TableSearch FindTableGrids(const TJGdata& jg);
-void PlaceTableTexts(const TJGdata& jg, TableSearch& search);
+void PlaceTableTexts(const TJGdata& jg, TableSearch& search, bool keepAreas = false);
+

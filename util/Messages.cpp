@@ -25,8 +25,8 @@ const std::vector<Entry> kCatalogue = {
      u"draw a table file into an exchange file, as the window does on OK"},
     {"cli.cmd.preview", u"受け渡しファイルの図形を SVG 画像にする",
      u"render an exchange file as an SVG picture"},
-    {"cli.cmd.extract", u"受け渡しファイルに作図された表を、表計算ソフト用の CSV に書き出す",
-     u"write a table drawn in an exchange file as CSV for a spreadsheet"},
+    {"cli.cmd.extract", u"受け渡しファイルに作図された表を、表計算ソフト用の CSV やブックに書き出す",
+     u"write a table drawn in an exchange file as CSV or a workbook for a spreadsheet"},
     {"cli.cmd.rewrite", u"受け渡しファイルを読み、図形を変えずに書き戻す",
      u"read an exchange file and write its entities back unchanged"},
     {"cli.cmd.rewritep", u"rewrite と同じ。ただし連続線をブロックにまとめる",
@@ -50,11 +50,14 @@ const std::vector<Entry> kCatalogue = {
     {"cli.about.extract",
      u"受け渡しファイルの線と文字から作図済みの表を見つけ、表計算ソフト用に書き出します。\n"
      u"水平線と垂直線が罫線になり、内側の罫線がない所はセルを結合したものとみなします。\n"
-     u"文字は、その中心を含むセルに入ります。受け渡しファイルは変更しません。",
+     u"文字は、その中心を含むセルに入ります。横に並んだ文字はスペースで、縦に積まれた文字は\n"
+     u"セル内の改行で区切ります。受け渡しファイルは変更しません。",
      u"Finds the table drawn by the lines and texts of an exchange file and\n"
      u"writes it for a spreadsheet. Horizontal and vertical lines are the\n"
      u"rules; a missing inner rule joins cells. Each text goes into the cell\n"
-     u"that holds the centre of its drawn box. The exchange file is only read."},
+     u"that holds the centre of its drawn box; texts side by side are joined\n"
+     u"by a blank, lines of texts by a line break. The exchange file is only\n"
+     u"read."},
     {"cli.about.rewrite",
      u"受け渡しファイルを読み、図形を何も加えずに q362 の形式で書き戻します。属性（レイヤー、\n"
      u"色、線種、線幅、文字種）と順序はそのままです。ブロックは書き戻しません。",
@@ -106,15 +109,22 @@ const std::vector<Entry> kCatalogue = {
      u"write the table here (default and -: standard output)"},
     {"cli.opt.extract.format",
      u"csv はカンマ区切り（既定）、tsv はタブ区切り。空白・カンマ・引用符・改行を含むセルは\n"
-     u"引用符で囲みます",
+     u"引用符で囲みます。xlsx はブック（--out でファイルを指定）。結合セル、セル内の改行、\n"
+     u"文字の配置を保ち、図面と同じ表示になる数値だけを数値にします（1,250,000  28.0  007）",
      u"comma-separated (default) or tab-separated; a cell that holds a\n"
-     u"blank, a comma, a quote or a line break is quoted"},
+     u"blank, a comma, a quote or a line break is quoted. xlsx: a workbook\n"
+     u"(needs --out PATH) with the joined cells merged, the lines of a cell\n"
+     u"and each text's alignment; a number stays a number only with a format\n"
+     u"that shows it as drawn (1,250,000  28.0  007)"},
     {"cli.opt.extract.encoding",
      u"utf8 は UTF-8（既定。ファイルには BOM を付ける）、ansi は ANSI コードページ",
      u"UTF-8 (default; a byte-order mark on files, none on standard output)\n"
      u"or the ANSI code page"},
-    {"cli.opt.extract.clipboard", u"表をタブ区切りでクリップボードに入れる（表計算ソフトに貼り付けられます）",
-     u"put the table on the clipboard as tab-separated text, ready to paste"},
+    {"cli.opt.extract.clipboard",
+     u"表をタブ区切りと、結合セルを含む HTML の表でクリップボードに入れる（表計算ソフトに\n"
+     u"貼り付けられます）",
+     u"put the table on the clipboard as tab-separated text and as an HTML\n"
+     u"table with the merged cells, ready to paste"},
     {"cli.opt.extract.all", u"表が複数あるとき、すべてを空行で区切って書き出す（既定は最も大きい表だけ）",
      u"when the drawing holds several tables, write every one, a blank line\n"
      u"between (default: the largest)"},
@@ -290,6 +300,23 @@ const std::vector<Entry> kCatalogue = {
      u"--sheet はブック（.xlsx、.xlsm、.ods）にだけ使えます。表「{1}」はブックではありません",
      u"--sheet applies to a workbook (.xlsx, .xlsm, .ods) only; the table '{1}' is not one"},
     {"workbook.unreadable", u"ブック {1} を読めません: {2}", u"The workbook {1} cannot be read: {2}"},
+    {"clip.too_many_cells", u"クリップボードの表はセルが多すぎます（上限 {1} セル）。範囲を分けてコピーしてください。",
+     u"The table on the clipboard has too many cells (at most {1}). Copy it in smaller parts."},
+    {"clip.too_wide", u"クリップボードの表は列が多すぎます（上限 {1} 列）。",
+     u"The table on the clipboard has too many columns (at most {1})."},
+    {"clip.too_long", u"クリップボードの表は行が多すぎます（上限 {1} 行）。",
+     u"The table on the clipboard has too many rows (at most {1})."},
+    {"clip.xml_broken", u"クリップボードの表計算データ（XML Spreadsheet）が壊れています。",
+     u"The spreadsheet data on the clipboard (XML Spreadsheet) is damaged."},
+    {"clip.format_unsupported",
+     u"セル {1} の表示形式「{2}」には対応していないため、標準の形式で表示しました。",
+     u"Cell {1}: the number format \"{2}\" is not supported; the number is shown in the General format."},
+    {"clip.format_too_large", u"クリップボードの「{1}」形式は大きすぎるため使いません（上限 {2} MB）。",
+     u"The clipboard's \"{1}\" data is too large to use (at most {2} MB)."},
+    {"clip.format_unusable", u"クリップボードの「{1}」形式は使えません: {2}",
+     u"The clipboard's \"{1}\" data cannot be used: {2}"},
+    {"clip.cols_cut", u"表の {1} 列のうち、先頭の {2} 列だけを取り込みました。",
+     u"Only the first {2} of the table's {1} columns were imported."},
 
     // ---- layout and drawing ----
 
@@ -312,8 +339,8 @@ const std::vector<Entry> kCatalogue = {
     {"extract.err.out-is-exchange",
      u"--out に受け渡しファイルが指定されています。extract は受け渡しファイルを変更しません",
      u"--out names the exchange file, which extract never changes"},
-    {"extract.err.format", u"--format には csv か tsv を指定します（指定：「{1}」）",
-     u"--format is csv or tsv, not '{1}'"},
+    {"extract.err.format", u"--format には csv、tsv、xlsx のいずれかを指定します（指定：「{1}」）",
+     u"--format is csv, tsv or xlsx, not '{1}'"},
     {"extract.err.clipboard-tsv", u"クリップボードにはタブ区切りでしか入れられません（--format tsv）",
      u"the clipboard takes tab-separated text (--format tsv)"},
     {"extract.err.encoding", u"--encoding には utf8 か ansi を指定します（指定：「{1}」）",
@@ -358,6 +385,15 @@ const std::vector<Entry> kCatalogue = {
      u"texts"},
     {"extract.none.no-cell", u"水平・垂直の罫線で囲まれたセルがありません",
      u"its horizontal and vertical rules close no cell"},
+    {"extract.err.xlsx-needs-file",
+     u"ブック（.xlsx）はファイルに書き出します。--out で書き出し先のファイルを指定してください",
+     u"a workbook (.xlsx) is written to a file: give it with --out PATH"},
+    {"extract.err.xlsx-encoding",
+     u"ブック（.xlsx）の文字は常に UTF-8 です。--encoding は csv と tsv にだけ指定できます",
+     u"a workbook (.xlsx) always holds its texts in UTF-8; --encoding applies to csv and tsv only"},
+    {"extract.err.xlsx-too-large",
+     u"表が大きすぎて 1 つのブックに収まらないため、'{1}' に書き出せません。--format csv で書き出してください",
+     u"cannot write '{1}': the table is too large for one workbook; write it with --format csv"},
 
     // ---- replacing a drawn table, splitting a long one ----
     {"replace.no_table",

@@ -49,6 +49,21 @@ std::optional<String> ClipboardText() {
 }
 
 bool SetClipboardText(const String& text) { return detail::SetOverriddenClipboard(text); }
+bool SetClipboardTextAndHtml(const String& text, std::string_view html) {
+  return detail::SetOverriddenClipboardHtml(text, html);
+}
+
+std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
+                                               bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  std::optional<std::string> bytes;
+  if (!detail::ClipboardFormatOverridden(formatName, bytes)) return std::nullopt;
+  if (bytes && bytes->size() > limit) {
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 // No keyboard to ask: Esc is never held unless a test says so.
 bool EscKeyDown() {

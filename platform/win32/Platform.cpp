@@ -68,6 +68,43 @@ std::optional<String> ClipboardText() {
   return text;
 }
 
+std::optional<std::string> ReadClipboardFormat(const String& formatName, std::uint64_t limit,
+                                               bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  std::optional<std::string> bytes;
+  if (detail::ClipboardFormatOverridden(formatName, bytes)) {
+    if (bytes && bytes->size() > limit) {
+      if (tooLarge) *tooLarge = true;
+      return std::nullopt;
+    }
+    return bytes;
+  }
+  if (!win32::UsablePath(formatName)) return std::nullopt;
+  // Registering a name that is registered already gives its number.
+  const UINT format = ::RegisterClipboardFormatW(Wide(formatName));
+  if (format == 0 || !::IsClipboardFormatAvailable(format)) return std::nullopt;
+  if (!OpenClipboardPatiently(nullptr)) return std::nullopt;
+  if (HANDLE data = ::GetClipboardData(format)) {
+    if (const auto* p = static_cast<const char*>(::GlobalLock(data))) {
+      const SIZE_T size = ::GlobalSize(data);
+      if (size > limit) {
+        if (tooLarge) *tooLarge = true;
+      } else {
+        try {
+          bytes.emplace(p, size);
+        } catch (...) {
+          ::GlobalUnlock(data);
+          ::CloseClipboard();
+          throw;
+        }
+      }
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return bytes;
+}
+
 bool SetClipboardText(const String& text) {
   if (detail::SetOverriddenClipboard(text)) return true;
   const size_t size = (text.size() + 1) * sizeof(char16_t);
@@ -88,6 +125,46 @@ bool SetClipboardText(const String& text) {
   ::CloseClipboard();
   if (!ok) ::GlobalFree(block);  // the clipboard owns the block only on success
   return ok;
+}
+
+namespace {
+// A movable block holding `bytes` and then `zeros` zero bytes, for the
+// clipboard; null when there is no memory for it.
+HGLOBAL GlobalCopy(const void* bytes, size_t size, size_t zeros) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size + zeros);
+  if (!block) return nullptr;
+  void* p = ::GlobalLock(block);
+  if (!p) {
+    ::GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(p, bytes, size);
+  std::memset(static_cast<char*>(p) + size, 0, zeros);
+  ::GlobalUnlock(block);
+  return block;
+}
+}  // namespace
+
+bool SetClipboardTextAndHtml(const String& text, std::string_view html) {
+  if (detail::SetOverriddenClipboardHtml(text, html)) return true;
+  const UINT htmlFormat = ::RegisterClipboardFormatW(L"HTML Format");
+  if (htmlFormat == 0) return false;
+  HGLOBAL textBlock = GlobalCopy(text.data(), text.size() * sizeof(char16_t), sizeof(char16_t));
+  HGLOBAL htmlBlock = GlobalCopy(html.data(), html.size(), 1);
+  if (!textBlock || !htmlBlock || !OpenClipboardPatiently(ClipboardOwner())) {
+    if (textBlock) ::GlobalFree(textBlock);
+    if (htmlBlock) ::GlobalFree(htmlBlock);
+    return false;
+  }
+  // The clipboard owns each block once it took it.
+  bool ok = ::EmptyClipboard() != 0;
+  const bool textTaken = ok && ::SetClipboardData(CF_UNICODETEXT, textBlock) != nullptr;
+  const bool htmlTaken = textTaken && ::SetClipboardData(htmlFormat, htmlBlock) != nullptr;
+  ::CloseClipboard();
+  if (!textTaken) ::GlobalFree(textBlock);
+  if (!htmlTaken) ::GlobalFree(htmlBlock);
+  // The text alone still pastes; the HTML adds the merged ranges.
+  return textTaken;
 }
 
 bool EscKeyDown() {

@@ -43,8 +43,8 @@ TEST(Messages, EveryEntryIsThereInBothLanguages) {
     EXPECT_FALSE(en.empty()) << key << ": no English";
     EXPECT_NE(ja, en) << key << ": the Japanese is the English";
     EXPECT_EQ(Placeholders(ja), Placeholders(en)) << key << ": placeholders differ";
-    // Keys are "area.what": lower case, digits, '.' and '-'.
-    EXPECT_TRUE(std::regex_match(key, std::regex("[a-z0-9]+(\\.[a-z0-9-]+)+"))) << key;
+    // Keys are "area.what": lower case, digits, '.', '-' and '_'.
+    EXPECT_TRUE(std::regex_match(key, std::regex("[a-z0-9]+(\\.[a-z0-9_-]+)+"))) << key;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(Messages, EveryKeyTheSourcesUseIsThere) {
     areas.insert(key.substr(0, key.find('.')));
   }
   const std::regex call(R"(msg::(?:Text|Utf8)\(\s*"([^"]+)\")");
-  const std::regex literal(R"re("([a-z0-9]+)((?:\.[a-z0-9-]+)+)")re");
+  const std::regex literal(R"re("([a-z0-9]+)((?:\.[a-z0-9_-]+)+)")re");
   size_t files = 0;
   for (const char* dir : {"base", "platform", "util", "exchange", "workbook", "ui", "table", "app", "cli"}) {
     if (!fs::exists(root / dir)) continue;

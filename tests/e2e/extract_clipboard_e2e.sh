@@ -2,7 +2,8 @@
 # Runs the windowless q362x.exe under Wine on a virtual X screen, as the host
 # starts it: from another folder, with the exchange file beside it.
 #   1. a drawn table: no window appears, and afterwards the clipboard holds
-#      the table as tab-separated text, equal to what q362cli extract writes
+#      the table as tab-separated text, equal to what q362cli extract writes,
+#      and as an HTML table with the merged cells
 #   2. a drawing without a table: a message box says why; after OK the exit
 #      code is 2
 #
@@ -60,6 +61,14 @@ if [ "$got" != "$want" ]; then
   fail "the clipboard does not hold the table"
 fi
 log "the clipboard holds the table ($(printf '%s\n' "$want" | wc -l) rows)"
+# Beside the text, an HTML table with the joined cells as merged ones (the
+# sample's heading spans three columns, one cell two rows).
+html=$(xclip -selection clipboard -o -t text/html 2>/dev/null)
+case "$html" in
+  *'colspan="3"'*'rowspan="2"'*) log "the clipboard holds the HTML table with its merged cells" ;;
+  *) echo "--- text/html:"; printf '%s\n' "$html" | head -20
+     fail "the clipboard holds no HTML table with the merged cells" ;;
+esac
 
 # --- 2. no table: a message box, exit code 2 ---
 printf 'ch 0 0 10 0 "only a text\r\n' >"$runs/texts-only.txt"

@@ -1,7 +1,7 @@
 // The way back, as a property: every table that the layout draws, written to
 // an exchange file and read again, is found with the imported grid cell for
 // cell (a cell of only blanks comes back empty; a column that the layout draws
-// with no width at all cannot be seen and is left out).
+// with no width at all comes back from its rules drawn on one another).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,11 +72,10 @@ class RoundTrip : public ScratchDirTest {
     ASSERT_EQ(found.Tables.size(), 1u) << what << ": " << found.WhyNone;
     const FoundTable& t = found.Tables[0];
 
-    // Columns drawn with a width are the ones that can come back.
+    // Every column comes back, those drawn without width too.
+    (void)metrics;
     std::vector<Integer> seen;
-    for (Integer c = 0; c < grid.ColCount; ++c) {
-      if (metrics.w[static_cast<size_t>(c)] + lay.m.L + lay.m.R > 0) seen.push_back(c);
-    }
+    for (Integer c = 0; c < grid.ColCount; ++c) seen.push_back(c);
     ASSERT_EQ(t.RowCount, grid.RowCount) << what;
     ASSERT_EQ(t.ColCount, static_cast<Integer>(seen.size())) << what;
     for (Integer r = 0; r < grid.RowCount; ++r) {

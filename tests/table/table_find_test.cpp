@@ -158,7 +158,7 @@ TEST(TableFind, TextsInAnyOrderGiveTheSameCells) {
   Text(jg, 1, 15, u"a0");
   Text(jg, 8, 15, u"a1");
   Text(jg, 1, 25, u"title");
-  const std::string want = "\"a0 a1 a b2\",b\r\nc,d\r\n";  // joined with blanks: quoted
+  const std::string want = "\"a0 a1\na b2\",b\r\nc,d\r\n";  // two lines, quoted
   std::mt19937 rng(3);
   for (int order = 0; order < 6; ++order) {
     if (order == 1) std::reverse(jg.EntText.begin(), jg.EntText.end());
