@@ -198,7 +198,7 @@ TForm1::TForm1(const String& exePath)
 
   GroupBox2.SetBounds(236, 0, 238, 40);
   GroupBox2.SetCaption(u"分割 (0 は分割しない)");
-  GroupBox2.SetTabOrder(2);
+  GroupBox2.SetTabOrder(0);
   struct SplitRow { ui::TLabel& label; const char16_t* caption; Integer labelLeft, labelWidth;
                     ui::TEdit& edit; Integer editLeft, editWidth; };
   const SplitRow splitRows[] = {{Label6, u"行数", 6, 26, Edit6, 32, 30},
