@@ -100,13 +100,13 @@ TForm1::TForm1(const String& exePath)
   Button1.SetBounds(4, 4, 85, 35);
   Button1.SetCaption(u"ＯＫ (&Y)");
   Button1.SetDefault(true);
-  Button1.SetTabOrder(0);
+  Button1.SetTabOrder(1);
   Button1.OnClick = [this](ui::TObject* s) { Button1Click(s); };
 
   Button2.SetBounds(100, 4, 130, 35);
   Button2.SetCaption(u"キャンセル (&N)");
   Button2.SetCancel(true);
-  Button2.SetTabOrder(1);
+  Button2.SetTabOrder(2);
   Button2.OnClick = [this](ui::TObject* s) { Button2Click(s); };
 
   Panel1.SetBounds(0, 0, 478, 307);
@@ -198,6 +198,8 @@ TForm1::TForm1(const String& exePath)
 
   GroupBox2.SetBounds(236, 0, 238, 40);
   GroupBox2.SetCaption(u"分割 (0 は分割しない)");
+  // Before OK, so that OK and Cancel stay the last two tab stops and
+  // Shift+Tab from the first control still lands on Cancel.
   GroupBox2.SetTabOrder(0);
   struct SplitRow { ui::TLabel& label; const char16_t* caption; Integer labelLeft, labelWidth;
                     ui::TEdit& edit; Integer editLeft, editWidth; };

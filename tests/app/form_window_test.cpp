@@ -95,9 +95,9 @@ TEST_F(Window, DesignedStateBeforeShow) {
     return list;
   };
   EXPECT_EQ(ordered(f), (std::vector<ui::TControl*>{&f.Panel1, &f.Panel2}));
-  // The added controls come after the designed ones, which keep their path.
+  // The split group comes before OK: OK and Cancel stay the last tab stops.
   EXPECT_EQ(ordered(f.Panel2),
-            (std::vector<ui::TControl*>{&f.Button1, &f.Button2, &f.GroupBox2}));
+            (std::vector<ui::TControl*>{&f.GroupBox2, &f.Button1, &f.Button2}));
   EXPECT_EQ(ordered(f.Panel1),
             (std::vector<ui::TControl*>{&f.Button3, &f.Edit1, &f.Button4, &f.GroupBox1,
                                         &f.StringGrid1, &f.CheckBox1, &f.Memo1, &f.CheckBox2,

@@ -11,7 +11,9 @@ if(EMULATOR)
   string(REPLACE "|" ";" emulator "${EMULATOR}")
   set(command ${emulator} ${CLI})
 endif()
-unset(ENV{Q362_LANG})
+# Any value other than ja or en means the user's own language (the test
+# runner under Wine sets en when the variable is unset).
+set(ENV{Q362_LANG} auto)
 unset(ENV{LC_MESSAGES})
 set(ENV{LC_ALL} ja_JP.UTF-8)
 set(ENV{LANG} ja_JP.UTF-8)
