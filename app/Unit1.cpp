@@ -11,7 +11,6 @@
 #include "table/TableLayout.h"
 #include "table/TableReplace.h"
 #include "table/TableSplit.h"
-#include "util/Messages.h"
 #include "table/WorkbookImport.h"
 #include "platform/Platform.h"
 #include "util/Messages.h"
@@ -263,11 +262,11 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
         status(u"ファイル生成中です");
         JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
       } else {
-        status(u"マージンが大きすぎるため作図しません（ファイルはそのまま）");
+        status(msg::Text("window.margins_too_large"));
       }
     } catch (const std::bad_alloc&) {
       // The file is written in one step at the very end: it is as it was.
-      status(u"メモリが足りないため作図しません（ファイルはそのまま）");
+      status(msg::Text("window.out_of_memory_drawing"));
     }
   }
   JG.reset();
@@ -294,8 +293,7 @@ void TForm1::Button1Click(ui::TObject*) {
   // The host's file could not be read at show; another program may have let
   // go of it since. If it still cannot be read, OK draws nothing and says so.
   if (!exchangeReadError_.empty() && !ReadExchangeFile()) {
-    LabelM.SetCaption(u"JWC_TEMP.TXT を読めないため作図しません（ファイルはそのまま）: " +
-                      exchangeReadError_);
+    LabelM.SetCaption(msg::Text("window.exchange_unreadable", {exchangeReadError_}));
     LabelM.Repaint();
     return;
   }
@@ -392,7 +390,7 @@ void TForm1::TableTooBig() {
   Memo1.Clear();
   Grid.Clear();
   ShowGrid();
-  LabelM.SetCaption(u"表が大きすぎてメモリが足りません");
+  LabelM.SetCaption(msg::Text("window.table_too_big"));
 }
 
 void TForm1::Button4Click(ui::TObject*) {

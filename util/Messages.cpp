@@ -320,6 +320,20 @@ const std::vector<Entry> kCatalogue = {
 
     // ---- layout and drawing ----
 
+    // ---- the window's status line ----
+    {"window.margins_too_large",
+     u"マージンが大きすぎるため作図しません（ファイルはそのまま）",
+     u"Not drawn: the margins are too large for the text size (the file is as it was)."},
+    {"window.out_of_memory_drawing",
+     u"メモリが足りないため作図しません（ファイルはそのまま）",
+     u"Not drawn: not enough memory (the file is as it was)."},
+    {"window.exchange_unreadable",
+     u"JWC_TEMP.TXT を読めないため作図しません（ファイルはそのまま）: {1}",
+     u"Not drawn: JWC_TEMP.TXT cannot be read (the file is as it was): {1}"},
+    {"window.table_too_big",
+     u"表が大きすぎてメモリが足りません",
+     u"The table is too large for the memory."},
+
     // ---- extract and the way back ----
     {"extract.help.q362x",
      u"使い方: q362x [--exchange PATH] [--out PATH] [q362cli extract のオプション]\n"

@@ -15,7 +15,6 @@
 #include "table/TableFind.h"
 #include "table/TableLayout.h"
 #include "app/Unit1.h"
-#include "util/Messages.h"
 #include "platform/Platform.h"
 #include "ui/headless/Headless.h"
 #include "tests/support/ScratchDir.h"
@@ -368,8 +367,9 @@ TEST_F(Window, UnreadableExchangeFileIsLeftAlone) {
   f.Button1.Click();
   EXPECT_FALSE(f.Closed());
   EXPECT_EQ(Get(Exchange()), host_);
-  EXPECT_NE(f.LabelM.Caption().find(u"JWC_TEMP.TXT を読めない"), String::npos);
-  EXPECT_NE(f.LabelM.Caption().find(u"held open by another program"), String::npos);
+  const String why = f.LabelM.Caption();
+  EXPECT_EQ(why.rfind(msg::Text("window.exchange_unreadable", {u""}), 0), 0u) << Utf16ToUtf8(why);
+  EXPECT_NE(why.find(u"held open by another program"), String::npos);
   f.Button1.Click();  // still held: still nothing
   EXPECT_FALSE(f.Closed());
   EXPECT_EQ(Get(Exchange()), host_);
