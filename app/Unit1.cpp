@@ -195,22 +195,25 @@ TForm1::TForm1(const String& exePath)
   CheckBox3.SetCaption(u"列幅を保つ");
   CheckBox3.SetTabOrder(8);
 
-  GroupBox2.SetBounds(236, 0, 238, 40);
+  // Right of Cancel in the bottom panel, whose lowest few pixels the frame
+  // covers: boxes just tall enough for a number, labels wide enough for
+  // their captions, and the last box inside the group's right edge.
+  GroupBox2.SetBounds(234, 0, 242, 40);
   GroupBox2.SetCaption(u"分割 (0 は分割しない)");
   // Before OK, so that OK and Cancel stay the last two tab stops and
   // Shift+Tab from the first control still lands on Cancel.
   GroupBox2.SetTabOrder(0);
   struct SplitRow { ui::TLabel& label; const char16_t* caption; Integer labelLeft, labelWidth;
                     ui::TEdit& edit; Integer editLeft, editWidth; };
-  const SplitRow splitRows[] = {{Label6, u"行数", 6, 26, Edit6, 32, 30},
-                                {Label7, u"高さ", 66, 26, Edit7, 92, 36},
-                                {Label8, u"見出し", 132, 38, Edit8, 170, 20},
-                                {Label9, u"間隔", 194, 26, Edit9, 220, 28}};
+  const SplitRow splitRows[] = {{Label6, u"行数", 4, 26, Edit6, 31, 28},
+                                {Label7, u"高さ", 62, 26, Edit7, 89, 32},
+                                {Label8, u"見出し", 124, 40, Edit8, 165, 18},
+                                {Label9, u"間隔", 186, 26, Edit9, 213, 24}};
   tab = 0;
   for (const SplitRow& row : splitRows) {
-    row.label.SetBounds(row.labelLeft, 19, row.labelWidth, 16);
+    row.label.SetBounds(row.labelLeft, 17, row.labelWidth, 16);
     row.label.SetCaption(row.caption);
-    row.edit.SetBounds(row.editLeft, 15, row.editWidth, 21);
+    row.edit.SetBounds(row.editLeft, 14, row.editWidth, 19);
     row.edit.SetMaxLength(6);
     row.edit.SetImeOff(true);
     row.edit.SetTabOrder(tab++);
