@@ -10,30 +10,14 @@
 #include "table/TableHtml.h"
 #include "exchange/JwwGaibu.h"
 #include "util/TextDecode.h"
+#include "tests/support/Drawing.h"
 
 namespace {
 
-void Line(TJGdata& jg, Double x1, Double y1, Double x2, Double y2) {
-  TJwwEntLine l;
-  l.x1 = x1;
-  l.y1 = y1;
-  l.x2 = x2;
-  l.y2 = y2;
-  jg.EntLine.push_back(l);
-  jg.EntLineN = static_cast<Integer>(jg.EntLine.size());
-}
+void Line(TJGdata& jg, Double x1, Double y1, Double x2, Double y2) { PutLine(jg, x1, y1, x2, y2); }
 // A text of characters 2 high and (half-width) 1 wide, its baseline's left
 // end at (x, y).
-void Text(TJGdata& jg, Double x, Double y, const String& s) {
-  TJwwEntText t;
-  t.mw = t.mh = 2;
-  t.x1 = x;
-  t.y1 = y;
-  t.x2 = 10;
-  t.st = jg.KeepText(s);
-  jg.EntText.push_back(t);
-  jg.EntTextN = static_cast<Integer>(jg.EntText.size());
-}
+void Text(TJGdata& jg, Double x, Double y, const String& s) { PutText(jg, x, y, s, 2); }
 
 FoundTable Find(const TJGdata& jg) {
   TableSearch s = FindTableGrids(jg);

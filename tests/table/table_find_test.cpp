@@ -12,33 +12,15 @@
 #include "table/TableFind.h"
 #include "exchange/JwwGaibu.h"
 #include "util/TextDecode.h"
+#include "tests/support/Drawing.h"
 
 namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 constexpr Double kInf = std::numeric_limits<Double>::infinity();
 
-// Entities put straight into the lists, as the reader leaves them, without
-// the checks that adding them would make.
-void Line(TJGdata& jg, Double x1, Double y1, Double x2, Double y2) {
-  TJwwEntLine l;
-  l.x1 = x1;
-  l.y1 = y1;
-  l.x2 = x2;
-  l.y2 = y2;
-  jg.EntLine.push_back(l);
-  jg.EntLineN = static_cast<Integer>(jg.EntLine.size());
-}
-void Text(TJGdata& jg, Double x, Double y, const String& s) {
-  TJwwEntText t;
-  t.mw = t.mh = 3;
-  t.x1 = x;
-  t.y1 = y;
-  t.x2 = 10;
-  t.st = jg.KeepText(s);
-  jg.EntText.push_back(t);
-  jg.EntTextN = static_cast<Integer>(jg.EntText.size());
-}
+void Line(TJGdata& jg, Double x1, Double y1, Double x2, Double y2) { PutLine(jg, x1, y1, x2, y2); }
+void Text(TJGdata& jg, Double x, Double y, const String& s) { PutText(jg, x, y, s, 3); }
 // A 2 × 2 table from (0, 0) to (40, 20) with one text per cell.
 void Table(TJGdata& jg) {
   for (Double y : {0.0, 10.0, 20.0}) Line(jg, 0, y, 40, y);
