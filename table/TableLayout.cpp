@@ -224,10 +224,14 @@ class TableAdder {
   String text_;
 };
 
-// Adds the table a part at a time and writes each part as it is added.
-// `rules` and `texts` bound what the table adds, for the room made ahead.
-template <class Adder>
-bool DrawParts(TJGdata& jg, Adder& adder, size_t rules, size_t texts, const TableStyle& style) {
+// Adds the table a part at a time and writes each part as it is added. The
+// table is the adders make(0) .. make(count - 1), drawn one after another
+// (the whole table, or its parts side by side); `rules` and `texts` bound
+// what they add together, for the room made ahead, and `lastAnchor` is the
+// anchor the last of them leaves pending (-1: none).
+template <class MakeAdder>
+bool StreamTable(TJGdata& jg, size_t count, MakeAdder&& make, size_t rules, size_t texts,
+                 const TableStyle& style, Integer lastAnchor) {
   const Integer entities = jg.EntN, lines = jg.EntLineN, textsBefore = jg.EntTextN;
   // Room for one part in the lists, and for every entity in the output buffer.
   TJGdata::Room room;
@@ -246,7 +250,6 @@ bool DrawParts(TJGdata& jg, Adder& adder, size_t rules, size_t texts, const Tabl
   TableAdder::SetAttributes(jg, style);
   // The writing starts from the pending attributes as the whole table leaves
   // them; only the anchor changes from cell to cell.
-  const Integer lastAnchor = adder.LastAnchor();
   if (lastAnchor >= 0) jg.A_Mbs(lastAnchor);
 
   TJGdata::EntWalk walk;
@@ -259,17 +262,20 @@ bool DrawParts(TJGdata& jg, Adder& adder, size_t rules, size_t texts, const Tabl
     jg.EntTextN = textsBefore;
     jg.DropTextsAfter(textsMark);
   };
-  for (bool more = true; more;) {
-    more = adder.AddNext(kPartEntities);
-    // Checked before the part is written; after a stop by the Esc key the
-    // rest is still checked, so that the answer does not depend on the key.
-    if (!AddedEntitiesFinite(jg, lines, textsBefore)) {
+  for (size_t i = 0; i < count; ++i) {
+    auto adder = make(i);
+    for (bool more = true; more;) {
+      more = adder.AddNext(kPartEntities);
+      // Checked before the part is written; after a stop by the Esc key the
+      // rest is still checked, so that the answer does not depend on the key.
+      if (!AddedEntitiesFinite(jg, lines, textsBefore)) {
+        drop();
+        jg.StopJwwGaibu();
+        return false;
+      }
+      jg.S_EntAllRange(walk, entities, jg.EntN);
       drop();
-      jg.StopJwwGaibu();
-      return false;
     }
-    jg.S_EntAllRange(walk, entities, jg.EntN);
-    drop();
   }
   jg.S_EntAllEnd(walk);
   return true;
@@ -284,35 +290,57 @@ void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m,
   AddTableEntities(jg, grid, m, numr, HostPlacement(jg));
 }
 
-void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
-                      const TablePlacement& place) {
+namespace {
+
+// The adders that draw `grid` at a placement, handed to `use` as
+// use(count, make, rules, texts, lastAnchor): adders make(0) .. make(count-1)
+// draw the table in order, adding at most `rules` rules and `texts` texts
+// together, and leave anchor `lastAnchor` pending (-1: none). A table with
+// merged ranges, line breaks or alignment takes the span layout, any other
+// the plain one.
+template <class Use>
+bool WithTableAdders(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                     const TablePlacement& place, TableGrid* consumed, Use&& use) {
   if (grid.HasLayoutExtras()) {
-    // Merged ranges, line breaks or alignment: the span layout, as one part
-    // at the placement's corner in its style.
     const SpanMetrics t = MeasureSpanTable(jg, grid, m);
-    SpanTableAdder adder(jg, grid, t, m, numr, {0, grid.RowCount, place.X0, place.Y0});
-    TableAdder::SetAttributes(jg, place.Style);
-    while (adder.AddNext(SIZE_MAX)) {
-    }
-    return;
+    const SpanRows rows{0, grid.RowCount, place.X0, place.Y0};
+    auto make = [&](size_t) { return SpanTableAdder(jg, grid, t, m, numr, rows, consumed); };
+    const SpanTableAdder last = make(0);
+    return use(size_t{1}, make, last.RuleCount(), t.texts, last.LastAnchor());
   }
   const TableMetrics t = MeasureTable(jg, grid, m, place);
   const std::vector<PartRows> parts = PartsOf(grid, t, place);
+  // Rows are given back as they are drawn only when each is drawn once.
+  if (parts.size() != 1 || parts.front().header != 0) consumed = nullptr;
   const size_t repeated = static_cast<size_t>(place.HeaderRows) * grid.ColCount * (parts.size() - 1);
   const size_t rules = static_cast<size_t>(grid.RowCount + grid.ColCount + 2) * parts.size() + repeated;
-  // Room for every rule and text in one step, so that a table of millions
-  // of cells does not copy the lists again at every doubling.
-  TJGdata::Room room;
-  room.lines = rules;
-  room.texts = static_cast<size_t>(t.filled) + repeated;
-  room.entities = room.lines + room.texts;
-  jg.ReserveFor(room);
-  TableAdder::SetAttributes(jg, place.Style);
-  for (const PartRows& part : parts) {
-    TableAdder adder(jg, grid, t, m, numr, part);
-    while (adder.AddNext(SIZE_MAX)) {
-    }
-  }
+  const size_t filled = static_cast<size_t>(t.filled) + repeated;
+  auto make = [&](size_t i) { return TableAdder(jg, grid, t, m, numr, parts[i], consumed); };
+  return use(parts.size(), make, rules, filled,
+             TableAdder(jg, grid, t, m, numr, parts.back()).LastAnchor());
+}
+
+}  // namespace
+
+void AddTableEntities(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
+                      const TablePlacement& place) {
+  WithTableAdders(jg, grid, m, numr, place, nullptr,
+                  [&](size_t count, auto& make, size_t rules, size_t texts, Integer) {
+                    // Room for every rule and text in one step, so that a table of
+                    // millions of cells does not copy the lists again at every doubling.
+                    TJGdata::Room room;
+                    room.lines = rules;
+                    room.texts = texts;
+                    room.entities = room.lines + room.texts;
+                    jg.ReserveFor(room);
+                    TableAdder::SetAttributes(jg, place.Style);
+                    for (size_t i = 0; i < count; ++i) {
+                      auto adder = make(i);
+                      while (adder.AddNext(SIZE_MAX)) {
+                      }
+                    }
+                    return true;
+                  });
 }
 
 namespace {
@@ -321,65 +349,12 @@ bool DrawTableParts(TJGdata& jg, const TableGrid& grid, const TableMargins& m, I
                     const TablePlacement& place,
                     const std::function<void(const String&)>& status, TableGrid* consumed) {
   if (status) status(u"処理中です");
-  if (grid.HasLayoutExtras()) {
-    const SpanMetrics t = MeasureSpanTable(jg, grid, m);
-    SpanTableAdder adder(jg, grid, t, m, numr, {0, grid.RowCount, place.X0, place.Y0}, consumed);
-    return DrawParts(jg, adder, adder.RuleCount(), t.texts, place.Style);
-  }
-  const TableMetrics t = MeasureTable(jg, grid, m, place);
-  const std::vector<PartRows> parts = PartsOf(grid, t, place);
-  // Rows are given back as they are drawn only when each is drawn once.
-  if (parts.size() != 1 || parts.front().header != 0) consumed = nullptr;
-  const Integer entities = jg.EntN, lines = jg.EntLineN, texts = jg.EntTextN;
-  const size_t repeated = static_cast<size_t>(place.HeaderRows) * grid.ColCount * (parts.size() - 1);
-  const size_t rules = static_cast<size_t>(grid.RowCount + grid.ColCount + 2) * parts.size() + repeated;
-  const size_t filled = static_cast<size_t>(t.filled) + repeated;
-  // Room for one part in the lists, and for every entity in the output buffer.
-  TJGdata::Room room;
-  room.lines = room.texts = room.entities = kPartEntities;
-  room.written = static_cast<size_t>(entities) + rules + filled;
-  jg.ReserveFor(room);
-  // The list of line ends is copied whole when it grows, so it gets room for
-  // the table's lines by a bound rather than an average: one line a rule, at
-  // most two a text (all texts share every attribute but the anchor), a few
-  // attribute lines where the table begins, and the host's entities as
-  // ReserveFor counts them.
-  const size_t host = static_cast<size_t>(entities);
-  jg.t_Mem.reserve(static_cast<size_t>(std::max<Integer>(jg.t_MemN, 0)) + host + host / 2 +
-                       rules + 2 * filled + 64,
-                   0);
-  TableAdder::SetAttributes(jg, place.Style);
-  // The writing starts from the pending attributes as the whole table leaves
-  // them; only the anchor changes from cell to cell.
-  jg.A_Mbs(TableAdder(jg, grid, t, m, numr, parts.back()).LastAnchor());
-
-  TJGdata::EntWalk walk;
-  jg.S_EntAllBegin(walk, -1, -1, -1, -1, -1, -1, -1, 0);
-  jg.S_EntAllRange(walk, 0, entities);
-  const TJwwTextStore::Mark textsMark = jg.TextsMark();
-  auto drop = [&] {
-    jg.EntN = entities;
-    jg.EntLineN = lines;
-    jg.EntTextN = texts;
-    jg.DropTextsAfter(textsMark);
-  };
-  for (const PartRows& part : parts) {
-    TableAdder adder(jg, grid, t, m, numr, part, consumed);
-    for (bool more = true; more;) {
-      more = adder.AddNext(kPartEntities);
-      // Checked before the part is written; after a stop by the Esc key the
-      // rest is still checked, so that the answer does not depend on the key.
-      if (!AddedEntitiesFinite(jg, lines, texts)) {
-        drop();
-        jg.StopJwwGaibu();
-        return false;
-      }
-      jg.S_EntAllRange(walk, entities, jg.EntN);
-      drop();
-    }
-  }
-  jg.S_EntAllEnd(walk);
-  return true;
+  return WithTableAdders(jg, grid, m, numr, place, consumed,
+                         [&](size_t count, auto& make, size_t rules, size_t texts,
+                             Integer lastAnchor) {
+                           return StreamTable(jg, count, make, rules, texts, place.Style,
+                                              lastAnchor);
+                         });
 }
 
 }  // namespace
