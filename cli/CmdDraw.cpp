@@ -129,41 +129,18 @@ bool ParseSplit(const std::string& cmd, const cli::ParsedArgs& args, TableSplitL
 std::optional<int> PlaceTable(const std::string& cmd, TJGdata& jg, const TableGrid& grid,
                               const TableMargins& margins, bool replace, bool keepWidths,
                               const TableSplitLimits& limits, TablePlacement& place) {
-  place = HostPlacement(jg);
-  ReplaceTarget target;
-  if (replace) {
-    target = FindReplaceTarget(jg);
-    if (!target.Found()) {
-      return cli::Fail(cmd,
-                       cli::NothingWritten(msg::Utf8("replace.no_table", {Utf8ToUtf16(target.WhyNone)})),
-                       2);
-    }
-    if (target.TableCount > 1) {
-      cli::PrintErr("q362cli draw: " +
-                    msg::Utf8("replace.several", {IntToText(static_cast<Integer>(target.TableCount)),
-                                                  IntToText(target.RowCount),
-                                                  IntToText(target.ColCount)}) +
-                    "\n");
-    }
-    if (target.Parts > 1) {
-      cli::PrintErr("q362cli draw: " +
-                    msg::Utf8("replace.parts", {IntToText(static_cast<Integer>(target.Parts))}) + "\n");
-    }
-    place = ReplacePlacement(target, margins, keepWidths);
+  const TablePlan plan = PlanTable(jg, grid, margins, replace, keepWidths, limits);
+  if (plan.NoTable) {
+    return cli::Fail(
+        cmd,
+        cli::NothingWritten(msg::Utf8("replace.no_table", {Utf8ToUtf16(plan.Target.WhyNone)})),
+        2);
   }
-  if (limits.Splits()) {
-    TableSplitProblem problem;
-    Integer overLimit = 0;
-    const Double pitch = MeasureTable(jg, grid, margins, place).h;
-    if (!PlanTableSplit(grid, limits, pitch, place, problem, &overLimit)) {
-      return cli::Fail(cmd, Utf16ToUtf8(problem.Message()), 2);
-    }
-    if (overLimit > 0) {
-      cli::PrintErr("q362cli draw: " + msg::Utf8("split.over_limit", {IntToText(overLimit)}) + "\n");
-    }
-  }
+  if (!plan.Problem.Key.empty()) return cli::Fail(cmd, Utf16ToUtf8(plan.Problem.Message()), 2);
+  for (const String& note : plan.Notes) cli::PrintErr("q362cli draw: " + Utf16ToUtf8(note) + "\n");
   // Only now that the table can be drawn are the old table's entities left out.
-  if (replace) LeaveOutOfOutput(jg, target);
+  ApplyTablePlan(jg, plan);
+  place = plan.Place;
   return std::nullopt;
 }
 

@@ -131,15 +131,20 @@ Double RowPitch(const SpanMetrics& t, const TableMargins& m) { return (t.H + m.T
 }  // namespace
 
 SpanMetrics MeasureSpanTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m) {
+  return MeasureSpanTable(jg, grid, m, HostPlacement(jg));
+}
+
+SpanMetrics MeasureSpanTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m,
+                             const TablePlacement& place) {
   SpanMetrics t;
-  const TJwwMojisyu style = TextStyleSize(jg.CurMjs, jg.CurFreeSize(), jg.Mojisyu);
+  const TableStyle& st = place.Style;
+  const TJwwMojisyu style =
+      TextStyleSize(st.Mjs, TJwwMojisyu{st.MjsW, st.MjsH, st.MjsD, st.MjsC}, jg.Mojisyu);
   t.W = style.W;
   t.H = style.H;
   t.D = style.D;
-  if (jg.IPoints.size() > 1) {
-    t.X0 = jg.IPoints[1].x;
-    t.Y0 = jg.IPoints[1].y;
-  }
+  t.X0 = place.X0;
+  t.Y0 = place.Y0;
   t.pitch = CellLinePitch(t.H);
   const Integer cols = grid.ColCount, rows = grid.RowCount;
   std::vector<Integer> n(static_cast<size_t>(cols), 0);
@@ -165,8 +170,13 @@ SpanMetrics MeasureSpanTable(const TJGdata& jg, const TableGrid& grid, const Tab
     });
   }
   t.w.resize(static_cast<size_t>(cols));
-  for (Integer c = 0; c < cols; ++c)
-    t.w[static_cast<size_t>(c)] = TextLength(SpaceString(n[static_cast<size_t>(c)]), t.W, t.D);
+  for (Integer c = 0; c < cols; ++c) {
+    Double& w = t.w[static_cast<size_t>(c)];
+    w = TextLength(SpaceString(n[static_cast<size_t>(c)]), t.W, t.D);
+    // A kept width holds where the text fits; a wider text widens the column.
+    if (static_cast<size_t>(c) < place.MinWidths.size() && place.MinWidths[static_cast<size_t>(c)] > w)
+      w = place.MinWidths[static_cast<size_t>(c)];
+  }
   const Double h = RowPitch(t, m);
   t.rowH.resize(static_cast<size_t>(rows));
   for (Integer r = 0; r < rows; ++r) {
@@ -200,7 +210,22 @@ SpanMetrics MeasureSpanTable(const TJGdata& jg, const TableGrid& grid, const Tab
     const Double wanted = h + (need.count.lines - 1) * t.pitch;
     if (wanted > down) t.rowH[static_cast<size_t>(need.g->r1 - 1)] += wanted - down;
   }
+  Double tw = 0.0;
+  for (Integer c = 0; c < cols; ++c) tw = ((tw + t.w[static_cast<size_t>(c)]) + m.L) + m.R;
+  t.TW = tw;
   return t;
+}
+
+size_t CellTextLines(const TableGrid& grid, Integer begin, Integer end) {
+  size_t lines = 0;
+  for (Integer r = std::max<Integer>(begin, 0); r < std::min(end, grid.RowCount); ++r) {
+    const Integer stored = std::min(grid.StoredCells(r), grid.ColCount);
+    for (Integer c = 0; c < stored; ++c) {
+      const std::u16string_view text = grid.Cell(c, r);
+      if (!text.empty()) lines += 1 + static_cast<size_t>(std::count(text.begin(), text.end(), kCellLineBreak));
+    }
+  }
+  return lines;
 }
 
 // ---- adding the entities ----
@@ -270,61 +295,83 @@ struct SpanTableAdder::State {
   SpanRows rows;
   TableGrid* consumed;
   std::vector<Double> x;  // left edge of each column, and the right edge of the table
-  std::vector<Double> y;  // top edge of each row of the range, and its bottom edge
+  Integer n;              // rows drawn: the header rows, then those of the range
+  std::vector<Double> y;  // top edge of each row drawn, and the bottom edge
   Double bottom;          // bottom edge of the vertical rules
   std::vector<Range> ranges;
   Segments across, down;
   CellWalk walk;
   enum class Stage { Horizontal, Vertical, Texts, Done } stage = Stage::Horizontal;
-  Integer row;
+  Integer row;  // the next row drawn whose texts are added
   String text;
 
-  static std::vector<Gap> AcrossGaps(const std::vector<Range>& ranges, Integer begin) {
+  // Rows are counted as drawn: 0 .. Header-1 are the grid's first rows, the
+  // rest the range's rows from Begin on.
+  Integer GridRow(Integer i) const { return i < rows.Header ? i : rows.Begin + (i - rows.Header); }
+
+  static SpanRows Checked(SpanRows r, const TableGrid& grid) {
+    r.Header = std::clamp<Integer>(r.Header, 0, grid.RowCount);
+    r.Begin = std::max(r.Begin, r.Header);
+    r.End = std::max(std::min(r.End, grid.RowCount), r.Begin);
+    return r;
+  }
+  // The merged ranges as drawn: those of the header rows, and those of the
+  // range moved up below them.
+  static std::vector<Range> DrawnRanges(const TableGrid& grid, const SpanRows& r) {
+    std::vector<Range> out = Ranges(grid, 0, r.Header);
+    const Integer shift = r.Header - r.Begin;
+    for (Range g : Ranges(grid, r.Begin, r.End)) {
+      g.r0 += shift;
+      g.r1 += shift;
+      g.row += shift;  // above r0 when its first row is not drawn: no text
+      out.push_back(g);
+    }
+    return out;
+  }
+  static std::vector<Gap> AcrossGaps(const std::vector<Range>& ranges) {
     std::vector<Gap> gaps;
     for (const Range& g : ranges)
-      for (Integer r = g.r0 + 1; r < g.r1; ++r) gaps.push_back({r - begin, g.c0, g.c1});
+      for (Integer r = g.r0 + 1; r < g.r1; ++r) gaps.push_back({r, g.c0, g.c1});
     return gaps;
   }
-  static std::vector<Gap> DownGaps(const std::vector<Range>& ranges, Integer begin) {
+  static std::vector<Gap> DownGaps(const std::vector<Range>& ranges) {
     std::vector<Gap> gaps;
     for (const Range& g : ranges)
-      for (Integer c = g.c0 + 1; c < g.c1; ++c) gaps.push_back({c, g.r0 - begin, g.r1 - begin});
+      for (Integer c = g.c0 + 1; c < g.c1; ++c) gaps.push_back({c, g.r0, g.r1});
     return gaps;
   }
 
   State(TJGdata& jg_, const TableGrid& grid_, const SpanMetrics& t_, const TableMargins& m_,
         Integer numr_, SpanRows rows_, TableGrid* consumed_)
-      : jg(jg_), grid(grid_), t(t_), m(m_), numr(numr_),
-        rows{std::max<Integer>(rows_.Begin, 0), std::min(rows_.End, grid_.RowCount), rows_.X0,
-             rows_.Y0},
-        consumed(consumed_),
-        ranges(Ranges(grid_, rows.Begin, std::max(rows.Begin, rows.End))),
-        across(rows.End > rows.Begin ? rows.End - rows.Begin : -1, grid_.ColCount,
-               AcrossGaps(ranges, rows.Begin)),
-        down(rows.End > rows.Begin ? grid_.ColCount : -1, rows.End - rows.Begin,
-             DownGaps(ranges, rows.Begin)),
-        walk(ranges, grid_.ColCount), row(rows.Begin) {
+      : jg(jg_), grid(grid_), t(t_), m(m_), numr(numr_), rows(Checked(rows_, grid_)),
+        // Rows drawn twice (a repeated header) are not given back.
+        consumed(rows.Header > 0 ? nullptr : consumed_),
+        n(rows.Header + (rows.End - rows.Begin)),
+        ranges(DrawnRanges(grid_, rows)),
+        across(n > 0 ? n : -1, grid_.ColCount, AcrossGaps(ranges)),
+        down(n > 0 ? grid_.ColCount : -1, n, DownGaps(ranges)),
+        walk(ranges, grid_.ColCount), row(0) {
     const Integer cols = grid.ColCount;
     x.assign(static_cast<size_t>(cols) + 1, 0.0);
     for (Integer c = 0; c < cols; ++c)
       x[static_cast<size_t>(c) + 1] = ((x[static_cast<size_t>(c)] + t.w[static_cast<size_t>(c)]) + m.L) + m.R;
-    const Integer n = std::max<Integer>(rows.End - rows.Begin, 0);
     y.assign(static_cast<size_t>(n) + 1, 0.0);
     const Double h = RowPitch(t, m);
     bool even = true;
     for (Integer i = 0; i < n; ++i) {
-      const Double rh = t.rowH[static_cast<size_t>(rows.Begin + i)];
+      const Double rh = t.rowH[static_cast<size_t>(GridRow(i))];
       y[static_cast<size_t>(i) + 1] = y[static_cast<size_t>(i)] - rh;
       even = even && rh == h;
     }
     // Rows of one height: the table's height as the plain layout has it.
     bottom = even ? -(h * n) : y.back();
-    if (rows.End <= rows.Begin) stage = Stage::Done;
+    if (n <= 0) stage = Stage::Done;
   }
 
+  // The text of the cell in column c of drawn row r (a merged range's first).
   void Cell(Integer c, Integer r, const Range* g) {
-    const std::u16string_view cell = grid.Cell(c, r);
-    const Integer anchor = CellAnchor(grid, c, r, cell, numr);
+    const std::u16string_view cell = grid.Cell(c, GridRow(r));
+    const Integer anchor = CellAnchor(grid, c, GridRow(r), cell, numr);
     jg.A_Mbs(anchor);
     const Integer c1 = g ? g->c1 : c + 1, r1 = g ? g->r1 : r + 1;
     const Double X0 = rows.X0, Y0 = rows.Y0, L = m.L, R = m.R, B = m.B;
@@ -332,7 +379,7 @@ struct SpanTableAdder::State {
                           : t.w[static_cast<size_t>(c)];
     const Double left = (X0 + x[static_cast<size_t>(c)]) + L;
     const Double at = anchor == 2 ? left + wide : anchor == 1 ? left + wide / 2.0 : left;
-    const Double base = (Y0 + y[static_cast<size_t>(r1 - rows.Begin)]) + B;  // bottom margin
+    const Double base = (Y0 + y[static_cast<size_t>(r1)]) + B;  // bottom margin
     if (cell.find(kCellLineBreak) == std::u16string_view::npos) {
       text.assign(cell);
       jg.A_Text(0, at, Baseline(c, r, base, 1, 0), 10, 0, text);
@@ -346,12 +393,13 @@ struct SpanTableAdder::State {
     }
   }
 
-  // Baseline of line i of k in the cell whose top row is r; base is its bottom margin.
+  // Baseline of line i of k in the cell whose top row drawn is r; base is its
+  // bottom margin.
   Double Baseline(Integer c, Integer r, Double base, Integer k, Integer i) const {
-    const VAlign v = grid.HasAlign() ? grid.CellVAlign(c, r) : VAlign::None;
+    const VAlign v = grid.HasAlign() ? grid.CellVAlign(c, GridRow(r)) : VAlign::None;
     if (v == VAlign::None || v == VAlign::Bottom)
       return i == k - 1 ? base : base + (k - 1 - i) * t.pitch;
-    const Double top = (rows.Y0 + y[static_cast<size_t>(r - rows.Begin)]) - m.T;
+    const Double top = (rows.Y0 + y[static_cast<size_t>(r)]) - m.T;
     const Double block = t.H + (k - 1) * t.pitch;  // first line's top to last baseline
     const Double first = v == VAlign::Top ? top - t.H : (base + top) / 2.0 + block / 2.0 - t.H;
     return first - i * t.pitch;
@@ -369,14 +417,15 @@ size_t SpanTableAdder::RuleCount() const { return s_->across.Count() + s_->down.
 
 Integer SpanTableAdder::LastAnchor() const {
   const State& s = *s_;
-  for (Integer r = s.rows.End - 1; r >= s.rows.Begin; --r) {
+  for (Integer r = s.n - 1; r >= 0; --r) {
     for (Integer c = s.grid.ColCount - 1; c >= 0;) {
       const auto g = std::find_if(s.ranges.begin(), s.ranges.end(), [&](const Range& q) {
         return q.c0 <= c && c < q.c1 && q.r0 <= r && r < q.r1;
       });
       if (g == s.ranges.end() || g->row == r) {
         const Integer at = g == s.ranges.end() ? c : g->c0;
-        return CellAnchor(s.grid, at, r, s.grid.Cell(at, r), s.numr);
+        const Integer gr = s.GridRow(r);
+        return CellAnchor(s.grid, at, gr, s.grid.Cell(at, gr), s.numr);
       }
       c = g->c0 - 1;
     }
@@ -400,7 +449,7 @@ bool SpanTableAdder::AddNext(size_t most) {
     }
   } else if (s.stage == State::Stage::Vertical) {
     // Vertical rules, left to right, each top to bottom.
-    const Integer n = s.rows.End - s.rows.Begin;
+    const Integer n = s.n;
     for (size_t i = 0; i < most; ++i) {
       if (!s.down.Next(k, a, b)) {
         s.stage = State::Stage::Texts;
@@ -413,11 +462,11 @@ bool SpanTableAdder::AddNext(size_t most) {
     }
   } else if (s.stage == State::Stage::Texts) {
     const size_t perPart = std::max<size_t>(1, most / static_cast<size_t>(s.grid.ColCount));
-    for (size_t n = 0; n < perPart && s.row < s.rows.End; ++n, ++s.row) {
+    for (size_t n = 0; n < perPart && s.row < s.n; ++n, ++s.row) {
       s.walk.Row(s.row, [&](Integer c, Integer r, const Range* g) { s.Cell(c, r, g); });
     }
-    if (s.consumed) s.consumed->DropRowsBefore(s.row);
-    if (s.row >= s.rows.End) s.stage = State::Stage::Done;
+    if (s.consumed) s.consumed->DropRowsBefore(s.row < s.n ? s.GridRow(s.row) : s.rows.End);
+    if (s.row >= s.n) s.stage = State::Stage::Done;
   }
   return s.stage != State::Stage::Done;
 }

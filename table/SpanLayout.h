@@ -15,6 +15,7 @@
 #include "base/Types.h"
 
 struct TableMargins;
+struct TablePlacement;
 
 // The pitch between the baselines of two lines in one cell: one and a half
 // character heights, so that the gap between the lines is half a character.
@@ -37,11 +38,18 @@ struct SpanMetrics {
   Double pitch = 0.0;                // line pitch inside a cell
   std::vector<Double> w;             // text width of each column
   std::vector<Double> rowH;          // height of each row
+  Double TW = 0.0;                   // total width
   size_t texts = 0;                  // lines of text at most (empty ones are dropped)
 };
 
 // Reads the text style and picked point from jg and measures the grid.
 SpanMetrics MeasureSpanTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m);
+// The same for a placement: its text style, corner and kept widths.
+SpanMetrics MeasureSpanTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m,
+                             const TablePlacement& place);
+
+// Lines of text in rows [begin, end) at most (empty lines included).
+size_t CellTextLines(const TableGrid& grid, Integer begin, Integer end);
 
 // Lines of a cell's text: split at every line break (a carriage return
 // before it belongs to the break).
@@ -51,14 +59,15 @@ std::vector<std::u16string_view> CellLines(std::u16string_view text);
 // r, so that a table must not be cut there into parts.
 bool SpanCrossesRowBoundary(const TableGrid& grid, Integer r);
 
-// Which rows of the grid, and where: rows [Begin, End) are drawn with the top
-// edge of row Begin at (X0, Y0). A merged range cut by the range's ends is
-// drawn as far as it lies inside them, its text with the part that holds its
-// top-left cell (callers that split a table avoid such cuts, see
-// SpanCrossesRowBoundary).
+// Which rows of the grid, and where: the first Header rows of the grid (a
+// part's repeated header), then rows [Begin, End) below them, the top edge
+// at (X0, Y0). A merged range cut by the range's ends is drawn as far as it
+// lies inside them, its text with the part that holds its top-left cell
+// (callers that split a table avoid such cuts, see SpanCrossesRowBoundary).
 struct SpanRows {
   Integer Begin = 0, End = 0;
   Double X0 = 0.0, Y0 = 0.0;
+  Integer Header = 0;
 };
 
 // Adds the rules and cell texts of rows [Begin, End) to jg's entity lists,

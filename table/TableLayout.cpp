@@ -302,11 +302,25 @@ template <class Use>
 bool WithTableAdders(TJGdata& jg, const TableGrid& grid, const TableMargins& m, Integer numr,
                      const TablePlacement& place, TableGrid* consumed, Use&& use) {
   if (grid.HasLayoutExtras()) {
-    const SpanMetrics t = MeasureSpanTable(jg, grid, m);
-    const SpanRows rows{0, grid.RowCount, place.X0, place.Y0};
-    auto make = [&](size_t) { return SpanTableAdder(jg, grid, t, m, numr, rows, consumed); };
-    const SpanTableAdder last = make(0);
-    return use(size_t{1}, make, last.RuleCount(), t.texts, last.LastAnchor());
+    const SpanMetrics t = MeasureSpanTable(jg, grid, m, place);
+    std::vector<SpanRows> parts;
+    if (place.Parts.empty()) {
+      parts.push_back({0, grid.RowCount, t.X0, t.Y0});
+    } else {
+      // Side by side, each headed by the header rows; rows drawn twice are
+      // not given back.
+      consumed = nullptr;
+      Double x0 = t.X0;
+      for (const TablePlacement::Part& p : place.Parts) {
+        parts.push_back({p.From, p.To, x0, t.Y0, place.HeaderRows});
+        x0 = (x0 + t.TW) + place.Gap;
+      }
+    }
+    auto make = [&](size_t i) { return SpanTableAdder(jg, grid, t, m, numr, parts[i], consumed); };
+    size_t rules = 0;
+    for (size_t i = 0; i < parts.size(); ++i) rules += make(i).RuleCount();
+    const size_t texts = t.texts + (parts.size() - 1) * CellTextLines(grid, 0, place.HeaderRows);
+    return use(parts.size(), make, rules, texts, make(parts.size() - 1).LastAnchor());
   }
   const TableMetrics t = MeasureTable(jg, grid, m, place);
   const std::vector<PartRows> parts = PartsOf(grid, t, place);

@@ -47,21 +47,39 @@ FoundTable Joined(const std::vector<FoundTable>& tables, const std::vector<size_
   t.ColCount = C;
   t.ColX = first.ColX;
   t.RowY.push_back(first.RowY.front());
+  // Where the texts stand is kept when it was kept for every part.
+  bool areas = true;
+  for (size_t p : parts) areas = areas && tables[p].TextAreas.size() == tables[p].TextCell.size();
   for (size_t p = 0; p < parts.size(); ++p) {
     const FoundTable& part = tables[parts[p]];
     const Integer from = p == 0 ? 0 : header;
     const Integer base = t.RowCount - from;  // row r of the part is row base + r
+    // Where the part's texts stand, moved with it into the joined table.
+    const Double dx = first.ColX.front() - part.ColX.front();
+    size_t k = 0;  // the part's next text
     for (Integer r = from; r < part.RowCount; ++r) {
       // The rows go on downwards from the first part's bottom.
+      const Double dy = t.RowY.back() - part.RowY[r];
       t.RowY.push_back(t.RowY.back() - (part.RowY[r] - part.RowY[r + 1]));
       for (Integer c = 0; c < C; ++c) {
-        const Integer root = part.Span[static_cast<size_t>(r * C + c)];
+        const Integer cell = r * C + c;
+        const Integer root = part.Span[static_cast<size_t>(cell)];
         t.Span.push_back((base + root / C) * C + root % C);
-        const std::u16string_view text = part.Cell(c, r);
+        while (k < part.TextCell.size() && part.TextCell[k] < cell) ++k;
+        const bool has = k < part.TextCell.size() && part.TextCell[k] == cell;
+        const std::u16string_view text = has ? part.Text(k) : std::u16string_view();
         if (!text.empty()) {
           t.TextCell.push_back((base + r) * C + c);
           t.TextChars += text;
           t.TextEnd.push_back(t.TextChars.size());
+          if (areas) {
+            FoundTable::TextArea a = part.TextAreas[k];
+            a.left += dx;
+            a.right += dx;
+            a.top += dy;
+            a.bottom += dy;
+            t.TextAreas.push_back(a);
+          }
         }
       }
     }

@@ -8,6 +8,7 @@
 #include "table/TableFind.h"
 #include "table/TableParts.h"
 #include "exchange/TextBox.h"
+#include "util/Messages.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -206,4 +207,37 @@ TablePlacement ReplacePlacement(const ReplaceTarget& target, const TableMargins&
     for (Double w : target.ColWidths) p.MinWidths.push_back((w - m.L) - m.R);
   }
   return p;
+}
+
+TablePlan PlanTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m, bool replace,
+                    bool keepWidths, const TableSplitLimits& limits) {
+  TablePlan plan;
+  plan.Replace = replace;
+  plan.Place = HostPlacement(jg);
+  if (replace) {
+    plan.Target = FindReplaceTarget(jg);
+    if (!plan.Target.Found()) {
+      plan.NoTable = true;
+      return plan;
+    }
+    const ReplaceTarget& t = plan.Target;
+    if (t.TableCount > 1) {
+      plan.Notes.push_back(msg::Text("replace.several", {IntToText(static_cast<Integer>(t.TableCount)),
+                                                         IntToText(t.RowCount), IntToText(t.ColCount)}));
+    }
+    if (t.Parts > 1) {
+      plan.Notes.push_back(msg::Text("replace.parts", {IntToText(static_cast<Integer>(t.Parts))}));
+    }
+    plan.Place = ReplacePlacement(t, m, keepWidths);
+  }
+  if (limits.Splits()) {
+    Integer overLimit = 0;
+    if (!PlanTableSplit(jg, grid, m, limits, plan.Place, plan.Problem, &overLimit)) return plan;
+    if (overLimit > 0) plan.Notes.push_back(TableSplitOverLimitNote(grid, overLimit));
+  }
+  return plan;
+}
+
+void ApplyTablePlan(TJGdata& jg, const TablePlan& plan) {
+  if (plan.Ok() && plan.Replace) LeaveOutOfOutput(jg, plan.Target);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "table/TableLayout.h"
+#include "table/TableSplit.h"
 #include "exchange/JwwGaibu.h"
 #include "base/Types.h"
 
@@ -38,3 +39,19 @@ void LeaveOutOfOutput(TJGdata& jg, const ReplaceTarget& target);
 // `keepWidths` each column keeps the old width where its new text fits.
 TablePlacement ReplacePlacement(const ReplaceTarget& target, const TableMargins& m,
                                 bool keepWidths);
+
+// Where a table goes when it replaces a drawn one or is drawn in parts,
+// worked out before anything is changed: jg is still as the host passed it.
+struct TablePlan {
+  bool NoTable = false;        // replacing, and no table among the entities
+  TableSplitProblem Problem;   // the split cannot be made (Key empty: it can)
+  std::vector<String> Notes;   // what the user should hear, in their language
+  TablePlacement Place;
+  ReplaceTarget Target;        // when replacing
+  bool Replace = false;
+  bool Ok() const { return !NoTable && Problem.Key.empty(); }
+};
+TablePlan PlanTable(const TJGdata& jg, const TableGrid& grid, const TableMargins& m, bool replace,
+                    bool keepWidths, const TableSplitLimits& limits);
+// Carries out an Ok plan on jg: the replaced table is left out of the output.
+void ApplyTablePlan(TJGdata& jg, const TablePlan& plan);

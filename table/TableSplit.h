@@ -33,3 +33,17 @@ struct TableSplitProblem {
 // HeaderRows and Gap; false when no split can be made (`problem` says why).
 bool PlanTableSplit(const TableGrid& grid, const TableSplitLimits& limits, Double rowPitch,
                     TablePlacement& place, TableSplitProblem& problem, Integer* overLimit = nullptr);
+// The same for rows of their own heights (a table with lines in its cells or
+// merged ranges): a row taller than a part below the header gets a part of
+// its own, over the limit.
+bool PlanTableSplit(const TableGrid& grid, const TableSplitLimits& limits,
+                    const std::vector<Double>& rowHeights, TablePlacement& place,
+                    TableSplitProblem& problem, Integer* overLimit = nullptr);
+// The same with the rows measured as the table will be drawn at `place`.
+bool PlanTableSplit(const TJGdata& jg, const TableGrid& grid, const TableMargins& m,
+                    const TableSplitLimits& limits, TablePlacement& place,
+                    TableSplitProblem& problem, Integer* overLimit = nullptr);
+
+// What to tell the user about a part over the limit (`overLimit` as the plan
+// gave it): empty when every part keeps it.
+String TableSplitOverLimitNote(const TableGrid& grid, Integer overLimit);

@@ -416,6 +416,9 @@ const std::vector<Entry> kCatalogue = {
     {"replace.window_no_table",
      u"選択された図形に表がありません。置き換える表を選択してから起動するか、チェックを外してください。",
      u"No table in the selected entities: select the table to replace and start again, or untick the box."},
+    {"replace.window_ok_again",
+     u"{1}　よろしければもう一度 OK を押してください。",
+     u"{1}. Press OK again to go ahead."},
     {"replace.several",
      u"選択された図形に表が {1} 個あります。最も大きい表（{2} 行 × {3} 列）を置き換えます。",
      u"the selected entities hold {1} tables; the largest ({2} rows x {3} columns) is replaced"},
@@ -477,6 +480,9 @@ const std::vector<Entry> kCatalogue = {
     {"split.over_limit",
      u"{1} 行目からの結合セルは 1 つの部分に収まらないため、その部分だけ上限を超えて作図します。",
      u"the merged range from row {1} is taller than a part allows; its part is drawn over the limit"},
+    {"split.over_limit_row",
+     u"{1} 行目は 1 つの部分に収まらない高さのため、その部分だけ上限を超えて作図します。",
+     u"row {1} is taller than a part allows; its part is drawn over the limit"},
 
 };
 

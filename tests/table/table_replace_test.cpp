@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "table/FoundGrid.h"
+#include "table/SpanLayout.h"
 #include "table/TableFind.h"
 #include "table/TableImport.h"
 #include "table/TableLayout.h"
@@ -86,8 +88,7 @@ class Replace : public ScratchDirTest {
     }
     if (limits.Splits()) {
       TableSplitProblem problem;
-      EXPECT_TRUE(PlanTableSplit(grid, limits, MeasureTable(jg, grid, m, place).h, place, problem))
-          << problem.Key;
+      EXPECT_TRUE(PlanTableSplit(jg, grid, m, limits, place, problem)) << problem.Key;
     }
     EXPECT_TRUE(DrawTable(jg, grid, m, 1, place));
     EXPECT_TRUE(jg.SaveTempFile(Path("out.txt")));
@@ -105,6 +106,14 @@ class Replace : public ScratchDirTest {
 const TableGrid kOld = Grid({u"番号,機器名,数量", u"1,ポンプ,2", u"2,送風機,12"});
 const TableGrid kNew = Grid({u"番号,機器名,数量,備考", u"1,ポンプ,2,", u"2,送風機,14,屋上",
                              u"3,全熱交換器,4,"});
+// The same with a merged heading, a cell of two lines and a centred cell.
+TableGrid SpanNew() {
+  TableGrid g = Grid({u"番号,機器名,数量,備考", u"1,ポンプ,2,", u"2,送風機,14,屋上\n東",
+                      u"3,全熱交換器,4,"});
+  g.Spans.push_back({2, 0, 2, 1});
+  g.SetAlign(1, 0, HAlign::Center, VAlign::None);
+  return g;
+}
 
 // Replacing gives what drawing the new table into the drawing without the
 // old one gives: the other entities, their attribute lines and their order
@@ -116,7 +125,6 @@ TEST_F(Replace, SameAsDrawingTheNewTableWhereTheOldOneWas) {
   ASSERT_FALSE(header.empty());
   const TableMargins m{1, 1, 1.5, 1.5};
   const std::string drawnOld = Run(sample, kOld, m, false);
-  const std::string wanted = Run(sample, kNew, m, false);
 
   struct Case {
     const char* what;
@@ -127,16 +135,21 @@ TEST_F(Replace, SameAsDrawingTheNewTableWhereTheOldOneWas) {
       {"host on another colour, line type, text style and point",
        "lg0\nly1\nlc6\nlt3\nlw2\ncn2\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string movedHeader = header;
-    if (!c.hostState.empty()) {
-      const size_t p = movedHeader.find("hp1 ");
-      ASSERT_NE(p, std::string::npos);
-      movedHeader.replace(p, movedHeader.find('\n', p) - p, "hp1 200 40");
+  // The new table plain, and with merged cells, lines and alignment.
+  for (const TableGrid& newGrid : {kNew, SpanNew()}) {
+    SCOPED_TRACE(newGrid.HasLayoutExtras() ? "span layout" : "plain layout");
+    const std::string wanted = Run(sample, newGrid, m, false);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::string movedHeader = header;
+      if (!c.hostState.empty()) {
+        const size_t p = movedHeader.find("hp1 ");
+        ASSERT_NE(p, std::string::npos);
+        movedHeader.replace(p, movedHeader.find('\n', p) - p, "hp1 200 40");
+      }
+      const std::string replaced = Run(movedHeader + c.hostState + drawnOld, newGrid, m, true);
+      EXPECT_EQ(replaced, wanted);
     }
-    const std::string replaced = Run(movedHeader + c.hostState + drawnOld, kNew, m, true);
-    EXPECT_EQ(replaced, wanted);
   }
 }
 
@@ -185,6 +198,8 @@ TEST_F(Replace, KeepWidths) {
       "ch 1 13 10 0 \"a\nch 21 13 10 0 \"b\nch 41 13 10 0 \"c\n";
   const TableGrid grid = Grid({u"x,123456789012345,y", u"1,2,3"});  // middle: 15 cells = 15 wide
   const TableGrid wide = Grid({u"x,1234567890123456789012345,y", u"1,2,3"});  // 25 wide
+  TableGrid aligned = grid;  // drawn by the span layout
+  aligned.SetAlign(0, 1, HAlign::Center, VAlign::None);
   struct Case {
     const char* what;
     const TableGrid& grid;
@@ -195,6 +210,7 @@ TEST_F(Replace, KeepWidths) {
       {"recomputed", grid, false, {1, 15, 1}},
       {"kept where the text fits", grid, true, {20, 20, 20}},
       {"widened where it does not", wide, true, {20, 25, 20}},
+      {"kept by the span layout too", aligned, true, {20, 20, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,6 +299,85 @@ TEST_F(Replace, SplitScheduleAndReplaceItsParts) {
   EXPECT_EQ(tables, 1u);
 }
 
+// A table with merged ranges and lines in its cells, in parts: the merged
+// header heads every part, a merged range is never cut, the parts share
+// their columns and each row is as tall as its tallest cell; read back, the
+// parts are the one table again with its merged ranges and lines.
+TEST_F(Replace, SplitTableWithMergedCells) {
+  std::vector<String> lines = {u"機器表,,", u"番号,名称,数量"};
+  for (int i = 1; i <= 12; ++i) lines.push_back(IntToText(i) + u",機器" + IntToText(i) + u"," + IntToText(i % 7));
+  TableGrid grid = Grid(lines);
+  grid.Spans = {{0, 0, 3, 1}, {1, 5, 1, 3}};  // the heading; rows 6 to 8 of column 2
+  grid.SetAlign(0, 0, HAlign::Center, VAlign::None);
+  grid.SetRow(5, std::vector<String>{u"4", u"送風機\n屋上", u"1"}.data(), 3);
+  grid.SetRow(9, std::vector<String>{u"8", u"全熱\n交換器\n予備", u"2"}.data(), 3);
+  TableSplitLimits limits;
+  limits.MaxRows = 4;
+  limits.HeaderRows = 2;
+  limits.Gap = 5;
+  const TableMargins m{1, 1, 1, 1};
+  const std::string split = Run(Header(Sample()), grid, m, false, false, limits);
+  const TableSearch found = Find(split);
+  // Body rows 2..13 by fours, the part before the merged range ending early.
+  const std::vector<std::pair<Integer, Integer>> bodies = {{2, 5}, {5, 9}, {9, 13}, {13, 14}};
+  std::vector<const FoundTable*> parts;
+  for (const FoundTable& t : found.Tables) {
+    if (t.ColCount == 3) parts.push_back(&t);
+  }
+  ASSERT_EQ(parts.size(), bodies.size());
+  // A row of one line: the text height and both margins; each further line
+  // adds one and a half text heights.
+  const Double h = parts[0]->RowY[1] - parts[0]->RowY[2];
+  const Double pitch = CellLinePitch(h - 2.0);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    SCOPED_TRACE(p);
+    const FoundTable& t = *parts[p];
+    const auto [from, to] = bodies[p];
+    ASSERT_EQ(t.RowCount, 2 + (to - from));
+    EXPECT_EQ(t.Cell(0, 0), u"機器表");
+    EXPECT_EQ(t.Span[2], 0);  // the heading is one cell in every part
+    for (Integer r = 0; r < t.RowCount; ++r) {
+      const Integer g = r < 2 ? r : from + (r - 2);
+      EXPECT_EQ(t.Cell(0, r), grid.Cell(0, g)) << r;
+      // As tall as its tallest cell.
+      Integer most = 1;
+      for (Integer c = 0; c < 3; ++c) most = std::max<Integer>(most, CellLines(grid.Cell(c, g)).size());
+      if (g < 5 || g > 7) EXPECT_NEAR(t.RowY[r] - t.RowY[r + 1], h + (most - 1) * pitch, 1e-9) << r;
+    }
+    EXPECT_DOUBLE_EQ(t.RowY.front(), parts[0]->RowY.front());
+    for (Integer c = 0; c <= 3; ++c) {
+      EXPECT_DOUBLE_EQ(t.ColX[c] - t.ColX[0], parts[0]->ColX[c] - parts[0]->ColX[0]);
+    }
+    if (p > 0) EXPECT_DOUBLE_EQ(t.ColX.front() - parts[p - 1]->ColX.back(), 5);
+  }
+
+  TableSearch joined = Find(split);
+  JoinTableParts(joined);
+  const FoundTable& whole = joined.Tables[joined.Largest];
+  ASSERT_EQ(whole.RowCount, grid.RowCount);
+  ASSERT_EQ(whole.ColCount, grid.ColCount);
+  for (Integer r = 0; r < grid.RowCount; ++r) {
+    for (Integer c = 0; c < grid.ColCount; ++c) {
+      const bool covered = (r == 0 && c > 0) || (c == 1 && r > 5 && r < 8);
+      EXPECT_EQ(whole.Cell(c, r), covered ? u"" : grid.Cell(c, r)) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(FoundSpans(whole), grid.Spans);
+
+  // Joined, the texts keep where they stand: the heading is centred.
+  Put(dir_ / "find.txt", split);
+  TJGdata back;
+  back.OpenTempFile(Path("find.txt"));
+  TableSearch placed = FindTableGrids(back);
+  PlaceTableTexts(back, placed, true);
+  JoinTableParts(placed);
+  const workbook::Sheet sheet = FoundTableSheet(placed.Tables[placed.Largest]);
+  ASSERT_FALSE(sheet.Cells.empty());
+  EXPECT_EQ(sheet.Cells[0].Text, u"機器表");
+  EXPECT_EQ(static_cast<int>(sheet.Cells[0].H), static_cast<int>(workbook::HAlign::Center));
+  EXPECT_EQ(sheet.Rows, grid.RowCount);
+}
+
 // Where the parts end: by rows, by height, never inside a merged range.
 TEST(TableSplit, Parts) {
   using P = std::vector<std::pair<Integer, Integer>>;
@@ -327,6 +422,51 @@ TEST(TableSplit, Parts) {
     EXPECT_EQ(place.HeaderRows, c.header);
     EXPECT_EQ(over, c.overLimit);
   }
+}
+
+// Rows of their own heights (lines in a cell): a part takes rows while they
+// fit below the header; a row taller than that alone gets a part of its own.
+TEST(TableSplit, PartsOfRowsOfTheirOwnHeights) {
+  using P = std::vector<std::pair<Integer, Integer>>;
+  TableGrid g = Grid(std::vector<String>(8, u"a,b"));
+  const std::vector<Double> heights = {5, 5, 5, 10, 5, 5, 20, 5};
+  struct Case {
+    const char* what;
+    Integer maxRows;
+    Double maxHeight;
+    std::vector<CellSpan> spans;
+    P parts;
+    Integer overLimit;
+  };
+  const Case cases[] = {
+      {"by height", 0, 20, {}, {{1, 3}, {3, 5}, {5, 6}, {6, 7}, {7, 8}}, 7},
+      {"by rows and height", 1, 20, {}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}}, 7},
+      {"by height, a merged range kept whole", 0, 20, {{0, 2, 1, 2}},
+       {{1, 2}, {2, 4}, {4, 6}, {6, 7}, {7, 8}}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.Spans = c.spans;
+    TableSplitLimits limits;
+    limits.HeaderRows = 1;
+    limits.MaxRows = c.maxRows;
+    limits.MaxHeight = c.maxHeight;
+    TablePlacement place;
+    TableSplitProblem problem;
+    Integer over = -1;
+    ASSERT_TRUE(PlanTableSplit(g, limits, heights, place, problem, &over)) << problem.Key;
+    P got;
+    for (const auto& p : place.Parts) got.push_back({p.From, p.To});
+    EXPECT_EQ(got, c.parts);
+    EXPECT_EQ(over, c.overLimit);
+  }
+  TableSplitLimits small;
+  small.HeaderRows = 1;
+  small.MaxHeight = 9.9;  // header 5 and the lowest row 5 do not fit
+  TablePlacement place;
+  TableSplitProblem problem;
+  EXPECT_FALSE(PlanTableSplit(g, small, heights, place, problem));
+  EXPECT_EQ(problem.Key, "split.height_too_small");
 }
 
 TEST(TableSplit, Refused) {
