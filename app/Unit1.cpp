@@ -246,6 +246,7 @@ void TForm1::FormShow(ui::TObject*) {
   Edit8.SetText(IntToText(headerRows));
   Edit9.SetText(FloatToText(splitGap));
   place_.reset();
+  notesShown_.clear();
 }
 
 void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
@@ -325,29 +326,36 @@ bool TForm1::PlaceTable() {
   limits.MaxHeight = std::isfinite(splitHeight) ? splitHeight : 0.0;
   limits.HeaderRows = headerRows;
   limits.Gap = std::isfinite(splitGap) ? splitGap : 0.0;
-  if (!CheckBox2.Checked() && !limits.Splits()) return true;
+  if (!CheckBox2.Checked() && !limits.Splits()) {
+    notesShown_.clear();
+    return true;
+  }
   const TableMargins margins{mg1, mg2, mg3, mg4};
-  TablePlacement place = HostPlacement(*JG);
-  ReplaceTarget target;
-  if (CheckBox2.Checked()) {
-    target = FindReplaceTarget(*JG);
-    if (!target.Found()) {
-      LabelM.SetCaption(msg::Text("replace.window_no_table"));
-      LabelM.Repaint();
-      return false;
-    }
-    place = ReplacePlacement(target, margins, CheckBox3.Checked());
+  const TablePlan plan =
+      PlanTable(*JG, Grid, margins, CheckBox2.Checked(), CheckBox3.Checked(), limits);
+  String refusal;
+  if (plan.NoTable) refusal = msg::Text("replace.window_no_table");
+  else if (!plan.Problem.Key.empty()) refusal = plan.Problem.Message();
+  if (!refusal.empty()) {
+    notesShown_.clear();
+    LabelM.SetCaption(refusal);
+    LabelM.Repaint();
+    return false;
   }
-  if (limits.Splits()) {
-    TableSplitProblem problem;
-    if (!PlanTableSplit(Grid, limits, MeasureTable(*JG, Grid, margins, place).h, place, problem)) {
-      LabelM.SetCaption(problem.Message());
-      LabelM.Repaint();
-      return false;
-    }
+  // What the user should know before the drawing changes (another table
+  // than they may think is replaced, a part over the limit): said once in
+  // the status label with the window kept open; OK again goes ahead.
+  String notes;
+  for (const String& note : plan.Notes) notes += (notes.empty() ? u"" : u" / ") + note;
+  if (!notes.empty() && notes != notesShown_) {
+    notesShown_ = notes;
+    LabelM.SetCaption(msg::Text("replace.window_ok_again", {notes}));
+    LabelM.Repaint();
+    return false;
   }
-  if (CheckBox2.Checked()) LeaveOutOfOutput(*JG, target);
-  place_ = std::move(place);
+  notesShown_.clear();
+  ApplyTablePlan(*JG, plan);
+  place_ = plan.Place;
   return true;
 }
 

@@ -87,6 +87,8 @@ class TForm1 : public ui::TForm {
   Double splitHeight = 0.0, splitGap = 0.0;
   // Where OK puts the table: set when it replaces a table or splits one.
   std::optional<TablePlacement> place_;
+  // The notes OK last showed before going ahead (see PlaceTable).
+  String notesShown_;
 
   String exePath_;
   TableGrid Grid;
@@ -98,7 +100,8 @@ class TForm1 : public ui::TForm {
   // cannot be read (exchangeReadError_ says why).
   bool ReadExchangeFile();
   // Works out where OK puts the table when it replaces or splits one; false,
-  // with the reason in LabelM, when it cannot (JG is then unchanged).
+  // with the reason in LabelM, when it cannot, and the first time there is
+  // something the user should hear first (JG is then unchanged).
   bool PlaceTable();
 
   void ShowGrid();  // hands the imported table to StringGrid1

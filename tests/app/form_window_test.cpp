@@ -196,6 +196,33 @@ TEST_F(Window, ReplaceTheSelectedTable) {
   EXPECT_DOUBLE_EQ(found.Tables[0].RowY.front(), 20);
 }
 
+// What the command line says as a note, the window says in its status label
+// before it changes anything: the first OK shows it and keeps the window
+// open, a second OK goes ahead.
+TEST_F(Window, NotesBeforeGoingAhead) {
+  // A table of 2 x 2 cells and a smaller one of 1 x 2 above it.
+  const std::string drawing =
+      "hp1 100 100\nlc2\n0 20 40 20\n0 10 40 10\n0 0 40 0\n0 20 0 0\n20 20 20 0\n40 20 40 0\n"
+      "0 60 40 60\n0 50 40 50\n0 60 0 50\n20 60 20 50\n40 60 40 50\n"
+      "ch 1 13 10 0 \"old1\nch 1 53 10 0 \"small\n";
+  Put(Exchange(), drawing);
+  TForm1 f(Exe().u16string());
+  f.Show();
+  Clipboard(u"x,y,z\r\n1,2,3");
+  f.Button4Click(nullptr);
+  f.CheckBox2.SetChecked(true);
+  f.Button1.Click();
+  EXPECT_FALSE(f.Closed());
+  const String note = msg::Text("replace.several", {u"2", u"2", u"2"});
+  EXPECT_EQ(f.LabelM.Caption(), msg::Text("replace.window_ok_again", {note}));
+  EXPECT_EQ(Get(Exchange()), drawing);
+  f.Button1.Click();
+  ASSERT_TRUE(f.Closed());
+  const std::string written = Get(Exchange());
+  EXPECT_EQ(written.find("old1"), std::string::npos);
+  EXPECT_NE(written.find("small"), std::string::npos);
+}
+
 // The split group: parts drawn on OK, the settings kept on lines 9 to 12,
 // which a reader of the eight lines alone does not see.
 TEST_F(Window, SplitSettings) {
