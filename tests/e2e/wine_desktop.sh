@@ -1,7 +1,8 @@
 # Helpers for the tests that drive the real q362.exe under Wine on a virtual
-# X screen, the way a user does. Sourced, not run; the caller sets `work`
-# (an absolute folder for the Wine prefix, logs and screenshots) and `runs`
-# (the folder for each run's logs) before calling e2e_setup.
+# X screen, the way a user does. Sourced, not run; a test calls
+# `e2e_begin WORK_DIR`, which checks the tools, makes `work` (absolute: the
+# Wine prefix, logs and screenshots) and `runs` (each run's logs) and calls
+# e2e_setup. A caller that sets `work` and `runs` itself calls e2e_setup.
 #
 # What the caller gets: a display ($DISPLAY), a Wine prefix of its own
 # ($WINEPREFIX under $work), the Japanese locale when the machine has it, and
@@ -49,6 +50,18 @@ fail() {
   echo "--- screenshot: $work/failure-$current.png"
   for f in "$runs"/*.log; do [ -s "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
   exit 1
+}
+
+e2e_begin() {  # work-dir [more tools the test needs]
+  local dir=$1
+  shift
+  e2e_require_tools "$@"
+  mkdir -p "$dir"
+  work=$(cd "$dir" && pwd)
+  runs="$work/runs"
+  rm -rf "$runs"
+  mkdir -p "$runs"
+  e2e_setup
 }
 
 # A virtual screen, a Wine prefix of the test's own (so stopping its Wine
