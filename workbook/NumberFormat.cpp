@@ -272,12 +272,17 @@ void ParseBracket(Section& sec, std::u16string_view in) {
       id = id * 16 + static_cast<std::uint64_t>(v);
     }
     if (hex == 0 || hex < locale.size()) return;  // a name such as ja-JP: the locale only
-    // Above the language id sit the calendar and the numerals (kanji digits,
-    // other calendars): not shown here.
-    if ((id >> 16) != 0) {
+    // Above the language id sit the calendar, then the digits. A sheet kept
+    // in the Japanese calendar is saved as [$-1030411]: plain digits (0x01)
+    // and the Japanese era (0x03), which `g` and `e` show anyway, while the
+    // year `y` stays the Western year as the sheet shows it. Other calendars
+    // shift the year and other digits are kanji or the like: not shown here.
+    const std::uint64_t digits = id >> 24, calendar = (id >> 16) & 0xFF;
+    if (digits > 1 || !(calendar == 0 || (calendar == 3 && (id & 0xFFFF) == 0x411))) {
       sec.Unsupported = true;
       return;
     }
+    id &= 0xFFFF;
     if (id == 0x411) sec.Japanese = true;
     if (id == 0xF800) sec.System = SystemTag::LongDate;
     if (id == 0xF400) sec.System = SystemTag::Time;

@@ -114,6 +114,11 @@ TEST(NumberFormatTest, JapaneseEra) {
       {32516, "ge.m.d", "H1.1.8"},
       {43586, "[$-ja-JP-x-gannen]ggge\"年\"", "令和元年"},
       {1, "ggge\"年\"", "明治33年"},
+      // The Japanese calendar in the locale tag, as a sheet saved in it writes.
+      {43586, "[$-1030411]ggge\\年m\\月d\\日", "令和1年5月1日"},
+      {43585, "[$-30411]ge.m.d", "H31.4.30"},
+      {43586, "[$-1030411]yyyy/m/d", "2019/5/1"},
+      {43586, "[$-ja-JP-x-gannen,80]ggge\"年\"m\"月\"d\"日\"", "令和元年5月1日"},
   };
   CheckCases(cases);
 }
@@ -244,6 +249,9 @@ TEST(NumberFormatTest, UnsupportedShowsGeneral) {
       {1.5, "# ????\?/?????", "1.5"},  // five places: too many
       {12, "[DBNum1]0", "12"},
       {12, "[$-1010411]0", "12"},
+      {43586, "[$-1B030411]ggge", "43586"},  // kanji digits
+      {43586, "[$-3040404]ggge", "43586"},   // another calendar
+      {43586, "[$-1030409]ggge", "43586"},
       {12, "0\"unterminated", "12"},
       {12, "[Red", "12"},
       {12, "0;0;0;0;0", "12"},

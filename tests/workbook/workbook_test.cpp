@@ -132,12 +132,17 @@ TEST_F(WorkbookRead, FilesOfOtherProgramsAsShown) {
       // sections, dates, the Japanese era, times, exponents, literals.
       {"openpyxl.xlsx", u"書式", "openpyxl_xlsx-formats.csv"},
       {"libreoffice.ods", u"書式", "libreoffice_ods-formats.csv"},
+      // LibreOffice saves the era formats with its Japanese calendar in the
+      // locale tag: [$-1030411]ggge\年m\月d\日.
+      {"libreoffice.xlsx", u"書式", "libreoffice_xlsx-formats.csv"},
+      {"era/era.xlsx", u"era", "era/era_shown.csv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.book);
     const Read r = ReadBook(ReadBytes(FixturePath(c.book)), c.sheet);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Cells(Grid(r.sheet)), CsvGrid(ReadBytes(FixturePath(c.csv))));
+    if (std::u16string_view(c.sheet) != u"数式") EXPECT_TRUE(r.sheet.Warnings.empty());
     if (std::u16string_view(c.sheet).empty()) {
       // The two-row header: A1:A2, B1:C1 and D1:D2 merged, centred.
       EXPECT_EQ(Grid(r.sheet).substr(Grid(r.sheet).find("merge")),
