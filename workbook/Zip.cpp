@@ -28,6 +28,40 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The entry's deflate stream into `out`, which must come out exactly
+// `declared` bytes long: inflating more than that is a damaged entry, so a
+// lying header cannot make it grow past the cap. The buffer grows as the
+// output comes, so a header that merely claims a large size costs nothing.
+bool Inflate(std::string_view data, std::uint64_t declared, std::string& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  // One byte past the declared size tells a stream that goes on from one
+  // that ends exactly there.
+  const std::uint64_t limit = declared + 1;
+  out.resize(static_cast<size_t>(std::min<std::uint64_t>(limit, kZipFirstBuffer)));
+  size_t done = 0;
+  int rc = Z_OK;
+  for (;;) {
+    if (done == out.size()) {
+      if (out.size() == limit) break;  // full past the declared size: too much
+      out.resize(static_cast<size_t>(std::min<std::uint64_t>(limit, std::uint64_t{out.size()} * 2)));
+    }
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+    z.avail_out = static_cast<uInt>(out.size() - done);
+    rc = inflate(&z, Z_NO_FLUSH);
+    done = out.size() - z.avail_out;
+    if (rc != Z_OK) break;
+    // No progress with room left and input used up: the stream is cut short.
+    if (z.avail_in == 0 && z.avail_out != 0) break;
+  }
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END || done != declared) return false;
+  out.resize(done);
+  return true;
+}
+
 }  // namespace
 
 ZipError Zip::Open(std::string_view bytes) {
@@ -116,27 +150,7 @@ ZipError Zip::Read(std::string_view name, std::string& out) const {
     if (e->packed != e->size) return ZipError::Damaged;
     out.assign(data);
   } else {
-    // The output is exactly the declared size: inflating more than that is a
-    // damaged entry, so a lying header cannot make it grow past the cap.
-    out.resize(e->size);
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return ZipError::Damaged;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&z, Z_FINISH);
-    if (rc == Z_BUF_ERROR && z.avail_out == 0) {
-      // Output full before the stream ended: is there more?
-      unsigned char probe;
-      z.next_out = &probe;
-      z.avail_out = 1;
-      rc = inflate(&z, Z_FINISH);
-      if (rc != Z_STREAM_END || z.avail_out == 0) rc = Z_DATA_ERROR;
-    }
-    const bool whole = rc == Z_STREAM_END && z.total_out == e->size;
-    inflateEnd(&z);
-    if (!whole) {
+    if (!Inflate(data, e->size, out)) {
       out.clear();
       return ZipError::Damaged;
     }

@@ -16,6 +16,9 @@ namespace workbook {
 
 constexpr size_t kZipMaxEntries = 10000;
 constexpr std::uint64_t kZipMaxEntryBytes = std::uint64_t{256} << 20;
+// What inflating an entry sets aside at first, at most; the buffer then
+// doubles as the entry's data comes.
+constexpr std::uint64_t kZipFirstBuffer = std::uint64_t{1} << 20;
 
 enum class ZipError : std::uint8_t {
   None,
