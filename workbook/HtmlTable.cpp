@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/Utf.h"
-#include "util/Messages.h"
 #include "workbook/SpanGrid.h"
 
 namespace workbook {
@@ -373,7 +372,7 @@ bool IsBlockTag(std::string_view name) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view html) : html_(html), grid_(kMaxClipboardCells) {}
+  Reader(std::string_view html, size_t maxCells) : html_(html), grid_(maxCells) {}
 
   std::optional<Sheet> Read(String& error) {
     error.clear();
@@ -414,24 +413,9 @@ class Reader {
       }
       OnTag(tag);
     }
-    switch (grid_.Broken()) {
-      case SpanGrid::Cap::None:
-        break;
-      case SpanGrid::Cap::Cells:
-        error = msg::Text("clip.too_many_cells", {Utf8ToUtf16(std::to_string(kMaxClipboardCells))});
-        return std::nullopt;
-      case SpanGrid::Cap::Cols:
-        error = msg::Text("clip.too_wide", {Utf8ToUtf16(std::to_string(kMaxSheetCols))});
-        return std::nullopt;
-      case SpanGrid::Cap::Rows:
-        error = msg::Text("clip.too_long", {Utf8ToUtf16(std::to_string(kMaxSheetRows))});
-        return std::nullopt;
-    }
     EndTable();
-    if (!anyCell_) return std::nullopt;
-    Sheet sheet = grid_.Finish();
-    if (sheet.Cols == 0) return std::nullopt;  // nothing to show: the plain text may say more
-    return sheet;
+    // Nothing to show: the plain text may say more.
+    return grid_.Finish(error);
   }
 
  private:
@@ -594,9 +578,14 @@ class Reader {
 
 }  // namespace
 
-std::optional<Sheet> ReadHtmlTable(std::string_view clipboardBytes, String& error) {
-  Reader reader(HtmlPart(clipboardBytes));
+std::optional<Sheet> ReadHtmlTableCapped(std::string_view clipboardBytes, String& error,
+                                         size_t maxCells) {
+  Reader reader(HtmlPart(clipboardBytes), maxCells);
   return reader.Read(error);
+}
+
+std::optional<Sheet> ReadHtmlTable(std::string_view clipboardBytes, String& error) {
+  return ReadHtmlTableCapped(clipboardBytes, error, kMaxClipboardCells);
 }
 
 }  // namespace workbook

@@ -21,5 +21,9 @@ constexpr size_t kMaxClipboardCells = 1'000'000;
 // `display:none` are left out. nullopt when there is no table with a cell
 // (`error` empty), or when the table breaks a cap (`error` says which).
 std::optional<Sheet> ReadHtmlTable(std::string_view clipboardBytes, String& error);
+// The same with another cap on the cells, so that a test reaches it with a
+// small table.
+std::optional<Sheet> ReadHtmlTableCapped(std::string_view clipboardBytes, String& error,
+                                         size_t maxCells);
 
 }  // namespace workbook

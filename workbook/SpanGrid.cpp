@@ -1,7 +1,11 @@
 #include "workbook/SpanGrid.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "base/Utf.h"
+#include "util/Messages.h"
 
 namespace workbook {
 
@@ -75,7 +79,22 @@ bool SpanGrid::Put(Integer col, Integer cols, Integer rows, String text, HAlign 
   return true;
 }
 
-Sheet SpanGrid::Finish() {
+std::optional<Sheet> SpanGrid::Finish(String& error) {
+  error.clear();
+  const auto cap = [](std::uint64_t n) { return Utf8ToUtf16(std::to_string(n)); };
+  switch (broken_) {
+    case Cap::None:
+      break;
+    case Cap::Cells:
+      error = msg::Text("clip.too_many_cells", {cap(maxCells_)});
+      return std::nullopt;
+    case Cap::Cols:
+      error = msg::Text("clip.too_wide", {cap(kMaxSheetCols)});
+      return std::nullopt;
+    case Cap::Rows:
+      error = msg::Text("clip.too_long", {cap(kMaxSheetRows)});
+      return std::nullopt;
+  }
   Sheet sheet = std::move(sheet_);
   const Integer listedRows = std::min(row_ + 1, kMaxSheetRows);
   // The extent is what shows text; a merged range whose first cell lies in
@@ -101,6 +120,7 @@ Sheet SpanGrid::Finish() {
   sheet.Merges = std::move(merges);
   sheet.Cols = cols;
   sheet.Rows = rows;
+  if (cols == 0) return std::nullopt;
   return sheet;
 }
 

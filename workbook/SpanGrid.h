@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "base/Types.h"
 #include "workbook/Sheet.h"
@@ -39,8 +40,9 @@ class SpanGrid {
   Integer Cursor() const { return cursor_; }
 
   // The sheet: trailing empty rows and columns cut, merged ranges cut to
-  // the rows that were listed.
-  Sheet Finish();
+  // the rows that were listed. None when a cap broke (`error` names it) or
+  // when no cell shows anything (`error` empty).
+  std::optional<Sheet> Finish(String& error);
 
  private:
   struct Taken {

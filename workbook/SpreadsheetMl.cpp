@@ -167,22 +167,8 @@ class Reader {
       if (!ok) return Broken(error);
       if (grid_.Broken() != SpanGrid::Cap::None) break;
     }
-    switch (grid_.Broken()) {
-      case SpanGrid::Cap::None:
-        break;
-      case SpanGrid::Cap::Cells:
-        error = msg::Text("clip.too_many_cells", {Utf8ToUtf16(std::to_string(kMaxClipboardCells))});
-        return std::nullopt;
-      case SpanGrid::Cap::Cols:
-        error = msg::Text("clip.too_wide", {Utf8ToUtf16(std::to_string(kMaxSheetCols))});
-        return std::nullopt;
-      case SpanGrid::Cap::Rows:
-        error = msg::Text("clip.too_long", {Utf8ToUtf16(std::to_string(kMaxSheetRows))});
-        return std::nullopt;
-    }
-    Sheet sheet = grid_.Finish();
-    if (sheet.Cols == 0) return std::nullopt;
-    sheet.Warnings = std::move(warnings_);
+    std::optional<Sheet> sheet = grid_.Finish(error);
+    if (sheet) sheet->Warnings = std::move(warnings_);
     return sheet;
   }
 

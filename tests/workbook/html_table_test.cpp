@@ -181,6 +181,9 @@ TEST(HtmlTable, CapsRefuseAndSayWhich) {
   String error;
   EXPECT_FALSE(ReadHtmlTable("<table><tr><td colspan=20000>a</td><td>b</td></tr></table>", error));
   EXPECT_NE(Utf16ToUtf8(error).find("16384"), std::string::npos) << Utf16ToUtf8(error);
+  // The cell past the cap is the last one, left open at the end of the text.
+  EXPECT_FALSE(workbook::ReadHtmlTableCapped("<table><tr><td>a<td>b<tr><td>c", error, 2));
+  EXPECT_NE(Utf16ToUtf8(error).find("(at most 2)"), std::string::npos) << Utf16ToUtf8(error);
 }
 
 }  // namespace
