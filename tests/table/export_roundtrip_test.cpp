@@ -1,7 +1,8 @@
 // The way back, as a property: a table drawn by the layout and found again
 // in the exchange file comes back as the same sheet: the same cells (lines
 // of a cell included), the same merged ranges, and each text where the
-// drawing shows it; and a workbook of it holds what the sheet holds.
+// drawing shows it; and a workbook of it, read back, holds what the sheet
+// holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +15,13 @@
 #include "table/TableFind.h"
 #include "table/TableImport.h"
 #include "table/TableLayout.h"
+#include "table/WorkbookImport.h"
 #include "exchange/JwwGaibu.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/Text.h"
 #include "util/MyFunc.h"
 #include "util/TextDecode.h"
+#include "workbook/XlsxWrite.h"
 
 namespace {
 
@@ -215,6 +218,33 @@ TEST_F(ExportRoundTrip, DrawnTablesComeBackAsTheSameSheet) {
     std::vector<CellSpan> merges;
     for (const workbook::SheetMerge& s : sheet.Merges) merges.push_back({s.Col, s.Row, s.Cols, s.Rows});
     EXPECT_EQ(merges, g.Spans) << what;
+
+    // The workbook written of it reads back through the workbook import as
+    // the same grid: its cells with their lines, merged ranges and alignment.
+    // (A sheet that shows nothing is refused as empty.)
+    if (std::any_of(sheet.Cells.begin(), sheet.Cells.end(),
+                    [](const workbook::SheetCell& cell) { return !cell.Text.empty(); })) {
+      TableGrid back;
+      const WorkbookLoad load = LoadWorkbookBytes(workbook::XlsxBytes(sheet), u"", back);
+      ASSERT_TRUE(load.Ok) << what << ": " << Printable(load.Error);
+      EXPECT_TRUE(load.Warnings.empty()) << what;
+      EXPECT_EQ(back.Spans, g.Spans) << what;
+      EXPECT_LE(back.RowCount, g.RowCount) << what;
+      EXPECT_LE(back.ColCount, g.ColCount) << what;
+      size_t at = 0;
+      for (Integer r = 0; r < g.RowCount; ++r) {
+        for (Integer c = 0; c < g.ColCount; ++c) {
+          const workbook::SheetCell* cell = nullptr;
+          if (at < sheet.Cells.size() && sheet.Cells[at].Row == r && sheet.Cells[at].Col == c)
+            cell = &sheet.Cells[at++];
+          const std::string where =
+              what + " through a workbook, row " + std::to_string(r) + ", column " + std::to_string(c);
+          EXPECT_EQ(Show(back.Cell(c, r)), Show(Shown(g, c, r))) << where;
+          EXPECT_EQ(static_cast<int>(back.CellHAlign(c, r)), cell ? static_cast<int>(cell->H) : 0) << where;
+          EXPECT_EQ(static_cast<int>(back.CellVAlign(c, r)), cell ? static_cast<int>(cell->V) : 0) << where;
+        }
+      }
+    }
 
     // The CSV of a table without line breaks reads back cell for cell.
     if (kCsvQuotesBlanks && !g.HasLineBreaks()) {
