@@ -142,7 +142,9 @@ TEST_F(WorkbookRead, FilesOfOtherProgramsAsShown) {
     const Read r = ReadBook(ReadBytes(FixturePath(c.book)), c.sheet);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Cells(Grid(r.sheet)), CsvGrid(ReadBytes(FixturePath(c.csv))));
-    if (std::u16string_view(c.sheet) != u"数式") EXPECT_TRUE(r.sheet.Warnings.empty());
+    if (std::u16string_view(c.sheet) != u"数式") {
+      EXPECT_TRUE(r.sheet.Warnings.empty());
+    }
     if (std::u16string_view(c.sheet).empty()) {
       // The two-row header: A1:A2, B1:C1 and D1:D2 merged, centred.
       EXPECT_EQ(Grid(r.sheet).substr(Grid(r.sheet).find("merge")),

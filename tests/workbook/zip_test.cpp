@@ -21,17 +21,17 @@ TEST(ZipRead, InflatesToExactlyTheDeclaredSize) {
     ziptest::Entry entry;
     ZipError want;
   } cases[] = {
-      {"empty", {"e", "", true}, ZipError::None},
-      {"larger than the first buffer", {"e", big, true}, ZipError::None},
-      {"one byte more than declared", {"e", big, true, 0, std::int64_t(big.size()) - 1},
+      {"empty", {"e", "", true, 0, -1, ""}, ZipError::None},
+      {"larger than the first buffer", {"e", big, true, 0, -1, ""}, ZipError::None},
+      {"one byte more than declared", {"e", big, true, 0, std::int64_t(big.size()) - 1, ""},
        ZipError::Damaged},
-      {"one byte less than declared", {"e", big, true, 0, std::int64_t(big.size()) + 1},
+      {"one byte less than declared", {"e", big, true, 0, std::int64_t(big.size()) + 1, ""},
        ZipError::Damaged},
       {"stream cut short", {"e", big, true, 0, -1, stream.substr(0, stream.size() / 2)},
        ZipError::Damaged},
-      {"at the cap", {"e", "<a/>", true, 0, std::int64_t(workbook::kZipMaxEntryBytes)},
+      {"at the cap", {"e", "<a/>", true, 0, std::int64_t(workbook::kZipMaxEntryBytes), ""},
        ZipError::Damaged},
-      {"past the cap", {"e", "<a/>", true, 0, std::int64_t(workbook::kZipMaxEntryBytes) + 1},
+      {"past the cap", {"e", "<a/>", true, 0, std::int64_t(workbook::kZipMaxEntryBytes) + 1, ""},
        ZipError::EntryTooLarge},
   };
   for (const Case& c : cases) {
@@ -41,9 +41,13 @@ TEST(ZipRead, InflatesToExactlyTheDeclaredSize) {
     ASSERT_EQ(zip.Open(bytes), ZipError::None);
     std::string out;
     EXPECT_EQ(zip.Read("e", out), c.want);
-    if (c.want == ZipError::None) EXPECT_TRUE(out == c.entry.data);
+    if (c.want == ZipError::None) {
+      EXPECT_TRUE(out == c.entry.data);
+    }
     // A small entry that claims a large size gets no large buffer.
-    if (c.entry.data.size() < 100) EXPECT_LE(out.capacity(), workbook::kZipFirstBuffer + 64);
+    if (c.entry.data.size() < 100) {
+      EXPECT_LE(out.capacity(), workbook::kZipFirstBuffer + 64);
+    }
   }
 }
 
