@@ -117,6 +117,18 @@ Integer TJwwFields::Split(View line) {
       mask &= ~(3u << bit);
     }
   }
+  if (p < end && end - begin >= 8) {
+    // The rest, shorter than eight units, as the eight that end the line,
+    // without the breaks of the units already taken.
+    const char16_t* const q = end - 8;
+    std::uint32_t mask = scan::FieldBreakMask8(q) & (~0u << (2 * (p - q)));
+    while (mask != 0) {
+      const int bit = std::countr_zero(mask);
+      if (!takeBreak(q + (bit >> 1))) return done;
+      mask &= ~(3u << bit);
+    }
+    p = end;
+  }
   for (; p < end; ++p)
     if (scan::IsFieldBreak(*p) && !takeBreak(p)) return done;
   field_[i] = View(start, static_cast<size_t>(end - start));

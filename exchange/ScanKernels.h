@@ -98,6 +98,31 @@ inline bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
   }
   if (high != 0) return false;
+  // The rest, shorter than a block, again as one block that ends where the
+  // bytes end (its first units are written twice, with the same values).
+  if (i < n && n >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 16));
+    if (_mm_movemask_epi8(v) != 0) return false;
+    const auto fresh = ~0u << (16 - (n - i));  // the bytes not counted yet
+    crs += static_cast<unsigned>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & fresh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpackhi_epi8(v, zero));
+    return true;
+  }
+  // A short line: eight bytes at its start and eight at its end.
+  if (n >= 8 && n < 16) {
+    const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+    const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + n - 8));
+    if ((_mm_movemask_epi8(lo) | _mm_movemask_epi8(hi)) != 0) return false;
+    const auto fresh = (0xFFu << (16 - n)) & 0xFFu;  // of hi, the bytes lo did not hold
+    crs = static_cast<unsigned>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, cr))) & 0xFFu) +
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, cr))) & fresh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(lo, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpacklo_epi8(hi, zero));
+    return true;
+  }
 #endif
   for (; i < n; ++i) {
     high |= b[i];
