@@ -16,11 +16,14 @@
 // next line, and the applying thread joins it before the queue goes.
 #include "exchange/ReadingThread.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -31,6 +34,46 @@
 #include "exchange/LineKinds.h"
 
 namespace {
+
+// The characters of a batch's lines. Unlike a string it leaves the room it
+// grows by unwritten: a line is widened straight into it, so writing zeros
+// there first would be a second pass over every character of the file.
+class Units {
+ public:
+  size_t size() const { return size_; }
+  size_t capacity() const { return cap_; }
+  char16_t* data() { return data_.get(); }
+  const char16_t* data() const { return data_.get(); }
+  operator std::u16string_view() const { return {data_.get(), size_}; }
+  void clear() { size_ = 0; }
+  // To n units; those beyond the old size are left for the caller to write.
+  void resize(size_t n) {
+    if (n > cap_) Grow(n);
+    size_ = n;
+  }
+  void append(std::u16string_view s) {
+    const size_t at = size_;
+    resize(at + s.size());
+    if (!s.empty()) std::memcpy(data_.get() + at, s.data(), s.size() * sizeof(char16_t));
+  }
+  // Gives all of its room back.
+  void Release() {
+    data_.reset();
+    size_ = cap_ = 0;
+  }
+
+ private:
+  void Grow(size_t n) {
+    const size_t cap = std::max(n, cap_ + cap_ / 2);
+    std::unique_ptr<char16_t[]> more(new char16_t[cap]);
+    if (size_ > 0) std::memcpy(more.get(), data_.get(), size_ * sizeof(char16_t));
+    data_ = std::move(more);
+    cap_ = cap;
+  }
+
+  std::unique_ptr<char16_t[]> data_;
+  size_t size_ = 0, cap_ = 0;
+};
 
 // Lines that the reading thread has split, with the numbers they will be read
 // for already converted, and what comes before them.
@@ -59,7 +102,7 @@ struct LineBatch {
   bool end = false;        // the reading is over: nothing comes after this batch
   bool convert = false;    // numbers are converted ahead in this batch
   TJGdata::Room room;
-  String text;  // the lines' characters, and the fields that double quotes joined
+  Units text;  // the lines' characters, and the fields that double quotes joined
   std::vector<Span> fields;
   std::vector<Line> lines;
   std::vector<Double> numbers;
@@ -68,7 +111,7 @@ struct LineBatch {
   void Clear() {
     startOver = begin = utf8 = reserve = end = convert = false;
     // A huge line gives its room back.
-    if (text.capacity() > 4 * kUnits) String().swap(text);
+    if (text.capacity() > 4 * kUnits) text.Release();
     text.clear();
     fields.clear();
     lines.clear();
