@@ -158,26 +158,57 @@ inline constexpr Row kRows[] = {
 };
 inline constexpr size_t kRowCount = std::size(kRows);
 
-// The rows whose code begins with one ASCII character, in table order, so a
-// line is tested only against the rows that can take it.
-struct Buckets {
-  std::array<std::uint8_t, 129> begin{};  // rows of character c: at[begin[c] .. begin[c+1])
+// The rows whose code begins with the same two characters, in table order,
+// so a line is tested only against the rows that can take it: a table from
+// the first two characters of a line (the second 0 when there is only one)
+// to its group of rows. A code of one character stands for itself alone.
+struct Pairs {
+  static constexpr size_t kNone = 0xFF;
+  std::array<std::uint8_t, 128 * 128> group{};      // of the pair c0 * 128 + c1
+  std::array<std::uint8_t, kRowCount + 1> begin{};  // rows of group g: at[begin[g] .. begin[g+1])
   std::array<std::uint8_t, kRowCount> at{};
 };
-constexpr Buckets MakeBuckets() {
-  Buckets b;
-  size_t n = 0;
-  for (size_t c = 0; c < 128; ++c) {
-    b.begin[c] = static_cast<std::uint8_t>(n);
-    for (size_t r = 0; r < kRowCount; ++r)
-      if (!kRows[r].code.empty() && static_cast<unsigned char>(kRows[r].code[0]) == c)
-        b.at[n++] = static_cast<std::uint8_t>(r);
-  }
-  b.begin[128] = static_cast<std::uint8_t>(n);
-  return b;
+constexpr size_t PairOf(const Row& row) {
+  const auto c0 = static_cast<unsigned char>(row.code[0]);
+  const auto c1 = row.code.size() > 1 ? static_cast<unsigned char>(row.code[1]) : 0u;
+  return c0 * 128u + c1;
 }
-inline constexpr Buckets kBuckets = MakeBuckets();
-static_assert(kRowCount < 256);
+constexpr Pairs MakePairs() {
+  Pairs p;
+  for (auto& g : p.group) g = Pairs::kNone;
+  size_t groups = 0, n = 0;
+  for (size_t r = 0; r < kRowCount; ++r) {
+    if (kRows[r].code.empty() || p.group[PairOf(kRows[r])] != Pairs::kNone) continue;
+    const size_t pair = PairOf(kRows[r]);
+    p.group[pair] = static_cast<std::uint8_t>(groups);
+    p.begin[groups++] = static_cast<std::uint8_t>(n);
+    for (size_t k = r; k < kRowCount; ++k)
+      if (!kRows[k].code.empty() && PairOf(kRows[k]) == pair) p.at[n++] = static_cast<std::uint8_t>(k);
+  }
+  p.begin[groups] = static_cast<std::uint8_t>(n);
+  return p;
+}
+constexpr bool PlainCodes() {
+  for (const Row& row : kRows) {
+    for (const char c : row.code)
+      if (c == 0 || static_cast<unsigned char>(c) >= 128) return false;
+    // One character that a longer first field could begin with would
+    // belong to every pair of its first character.
+    if (row.code.size() == 1 && row.match != Equals) return false;
+  }
+  return true;
+}
+static_assert(kRowCount < Pairs::kNone && PlainCodes());
+inline constexpr Pairs kPairs = MakePairs();
+
+// The group of rows for a first field beginning with c0 and c1 (0 when
+// there is no second character); kNone when no row begins so.
+template <class Char>
+constexpr size_t GroupOf(Char c0, Char c1) {
+  using U = std::make_unsigned_t<Char>;
+  if (static_cast<U>(c0) >= 128 || static_cast<U>(c1) >= 128) return Pairs::kNone;
+  return kPairs.group[static_cast<size_t>(static_cast<U>(c0)) * 128u + static_cast<U>(c1)];
+}
 
 // The row that takes any line its count allows: the last one.
 inline constexpr const Row& kAnyRow = kRows[kRowCount - 1];
@@ -211,11 +242,13 @@ template <class Char>
 constexpr LineClass Classify(std::basic_string_view<Char> f0, Integer a) {
   using namespace line_kinds;
   if (a == 1 && f0.empty()) return {};
-  if (!f0.empty() && static_cast<std::make_unsigned_t<Char>>(f0[0]) < 128) {
-    const auto c = static_cast<size_t>(f0[0]);
-    for (size_t i = kBuckets.begin[c]; i < kBuckets.begin[c + 1]; ++i) {
-      const Row& row = kRows[kBuckets.at[i]];
-      if (CountMatches(row, a) && CodeMatches(row, f0)) return ClassOf(row, a);
+  if (!f0.empty()) {
+    const size_t g = GroupOf(f0[0], f0.size() > 1 ? f0[1] : Char{0});
+    if (g != Pairs::kNone) {
+      for (size_t i = kPairs.begin[g]; i < kPairs.begin[g + 1]; ++i) {
+        const Row& row = kRows[kPairs.at[i]];
+        if (CountMatches(row, a) && CodeMatches(row, f0)) return ClassOf(row, a);
+      }
     }
   }
   if (CountMatches(kAnyRow, a)) return ClassOf(kAnyRow, a);
@@ -235,12 +268,12 @@ constexpr LineRoom RoomOfHead(const Char* p, size_t n) {
   const Char c = p[0];
   if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')
     return n >= 7 ? kAnyRow.room : LineRoom::None;
-  if (n < 3 || static_cast<std::make_unsigned_t<Char>>(c) >= 128) return LineRoom::None;
-  const auto b = static_cast<size_t>(c);
-  for (size_t i = kBuckets.begin[b]; i < kBuckets.begin[b + 1]; ++i) {
-    const Row& row = kRows[kBuckets.at[i]];
-    if (row.room == LineRoom::None || row.match != Equals) continue;
-    if (p[1] != static_cast<Char>(row.code[1])) continue;
+  if (n < 3) return LineRoom::None;
+  const size_t g = GroupOf(c, p[1]);
+  if (g == Pairs::kNone) return LineRoom::None;
+  for (size_t i = kPairs.begin[g]; i < kPairs.begin[g + 1]; ++i) {
+    const Row& row = kRows[kPairs.at[i]];
+    if (row.room == LineRoom::None || row.match != Equals || row.code.size() < 2) continue;
     if (row.code.size() == 2 && (p[2] == ' ' || p[2] == '\t' || p[2] == '"')) return row.room;
     if (row.code.size() == 3 && p[2] == static_cast<Char>(row.code[2])) return row.room;
   }

@@ -2,9 +2,11 @@
 // which fields it reads as numbers, and the heads the counting pass counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/LineKinds.h"
 
@@ -140,6 +142,47 @@ TEST(LineKinds, HeadsTheCountingPassCounts) {
     const std::u16string units(h.line.begin(), h.line.end());
     EXPECT_EQ(static_cast<int>(RoomOfHead(units.data(), units.size())),
               static_cast<int>(h.room));
+  }
+}
+
+// The rows walked top to bottom, each code compared in full: what the table
+// says, however the lookup finds it.
+LineClass WalkedClass(std::u16string_view f0, Integer a) {
+  using namespace line_kinds;
+  if (a == 1 && f0.empty()) return {};
+  for (const Row& row : kRows) {
+    if (!CountMatches(row, a)) continue;
+    const std::u16string code(row.code.begin(), row.code.end());
+    const bool matches = row.match == Anything ||
+                         (row.match == Equals ? f0 == code : f0.substr(0, code.size()) == code);
+    if (matches) return ClassOf(row, a);
+  }
+  return {};
+}
+
+TEST(LineKinds, LookupFindsTheRowThatWalkingTheTableFinds) {
+  // Every code, cut short, as it is, and followed by each of a few
+  // characters, at field counts 1 to 20; and every first field of one or two
+  // characters from a small alphabet.
+  std::vector<std::u16string> firsts = {u"", u"\u8868", u"c\u8868", std::u16string(u"#\0", 2)};
+  for (const line_kinds::Row& row : line_kinds::kRows) {
+    const std::u16string code(row.code.begin(), row.code.end());
+    for (size_t k = 0; k <= code.size(); ++k) firsts.push_back(code.substr(0, k));
+    for (const char16_t c : std::u16string_view(u"0$nx#\"=\u8868")) firsts.push_back(code + c);
+  }
+  const std::u16string_view alphabet = u"#$0123BLchilmnpstyz-.\u8868";
+  for (const char16_t c0 : alphabet) {
+    firsts.push_back(std::u16string(1, c0));
+    for (const char16_t c1 : alphabet) firsts.push_back(std::u16string{c0, c1});
+  }
+  for (const std::u16string& f0 : firsts) {
+    for (Integer a = 1; a <= 20; ++a) {
+      const LineClass got = Classify(std::u16string_view(f0), a), want = WalkedClass(f0, a);
+      ASSERT_EQ(got, want) << std::string(f0.begin(), f0.end()) << " with " << a << " fields";
+      const std::string bytes(f0.begin(), f0.end());
+      if (std::all_of(f0.begin(), f0.end(), [](char16_t c) { return c < 128; }))
+        ASSERT_EQ(Classify(std::string_view(bytes), a), want) << bytes;
+    }
   }
 }
 
