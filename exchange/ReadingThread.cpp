@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +76,26 @@ class Units {
   size_t size_ = 0, cap_ = 0;
 };
 
+// Values of a batch, at most as many as it was made for, in room taken once.
+template <class T>
+class Bounded {
+ public:
+  explicit Bounded(size_t most) : data_(new T[most]), most_(most) {}
+  T* data() { return data_.get(); }
+  const T* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  void push_back(const T& v) {
+    assert(size_ < most_);
+    data_[size_++] = v;
+  }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  size_t size_ = 0;
+  [[maybe_unused]] size_t most_;
+};
+
 // Lines that the reading thread has split, with the numbers they will be read
 // for already converted, and what comes before them.
 struct LineBatch {
@@ -103,9 +124,10 @@ struct LineBatch {
   bool convert = false;    // numbers are converted ahead in this batch
   TJGdata::Room room;
   Units text;  // the lines' characters, and the fields that double quotes joined
-  std::vector<Span> fields;
+  // A line has at most TJwwFields::kMax fields, and at most as many numbers.
+  Bounded<Span> fields{kFields + TJwwFields::kMax};
   std::vector<Line> lines;
-  std::vector<Double> numbers;
+  Bounded<Double> numbers{kFields + TJwwFields::kMax};
 
   bool Empty() const { return lines.empty() && !startOver && !begin && !reserve; }
   void Clear() {
