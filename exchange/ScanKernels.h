@@ -77,6 +77,16 @@ class LineFeeds {
   std::uint64_t mask_ = 0;      // line feeds not handed out yet
 };
 
+// The set bits of a 16-bit mask. Without a population-count instruction in
+// the baseline target, std::popcount is a library call; a line with a CR LF
+// end makes one per line.
+inline unsigned CountBits16(unsigned m) {
+  m = m - ((m >> 1) & 0x5555u);
+  m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+  m = (m + (m >> 4)) & 0x0F0Fu;
+  return (m + (m >> 8)) & 0x1Fu;
+}
+
 // Copies plain ASCII bytes unit for unit to `out` (room for as many units),
 // counting the CRs among them; false, with `out` undefined, when a byte is
 // not ASCII.
@@ -93,7 +103,7 @@ inline bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
     high |= static_cast<unsigned>(_mm_movemask_epi8(v));
     // Most blocks hold no CR: the count is only taken where there is one.
     if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
-      crs += static_cast<unsigned>(std::popcount(m));
+      crs += CountBits16(m);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
   }
@@ -104,8 +114,7 @@ inline bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 16));
     if (_mm_movemask_epi8(v) != 0) return false;
     const auto fresh = ~0u << (16 - (n - i));  // the bytes not counted yet
-    crs += static_cast<unsigned>(
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & fresh));
+    crs += CountBits16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & fresh);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), _mm_unpacklo_epi8(v, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpackhi_epi8(v, zero));
     return true;
@@ -116,9 +125,8 @@ inline bool WidenAscii(std::string_view bytes, char16_t* out, unsigned& crs) {
     const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + n - 8));
     if ((_mm_movemask_epi8(lo) | _mm_movemask_epi8(hi)) != 0) return false;
     const auto fresh = (0xFFu << (16 - n)) & 0xFFu;  // of hi, the bytes lo did not hold
-    crs = static_cast<unsigned>(
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, cr))) & 0xFFu) +
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, cr))) & fresh));
+    crs = CountBits16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, cr))) & 0xFFu) +
+          CountBits16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, cr))) & fresh);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(lo, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpacklo_epi8(hi, zero));
     return true;
