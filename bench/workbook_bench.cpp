@@ -119,6 +119,15 @@ int main(int argc, char** argv) {
   if (argc == 3 && (std::string(argv[1]) == "--import" || std::string(argv[1]) == "--floor")) {
     return Child(argv[1], argv[2]);
   }
+  if (argc == 3 && std::string(argv[1]) == "--make") {
+    // The book is made in a child of its own: a spawned child starts with its
+    // parent's peak memory, so a parent that had held the book would show
+    // that peak in every run.
+    size_t sheetBytes = 0;
+    const std::string bytes = MakeBook(sheetBytes);
+    std::printf("%zu\n", sheetBytes);
+    return platform::WriteFileAtomic(Utf8ToUtf16(argv[2]), bytes) ? 0 : 1;
+  }
   int runs = 5;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -127,14 +136,24 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("q362-workbook-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path book = dir / "book.xlsx";
+  const std::string self = fs::canonical("/proc/self/exe").string();
   size_t sheetBytes = 0;
   {
-    const std::string bytes = MakeBook(sheetBytes);
-    platform::WriteFileAtomic(book.u16string(), bytes);
+    const std::string sizeFile = (dir / "sheet-size").string();
+    const std::string command = "'" + self + "' --make '" + book.string() + "' > '" + sizeFile + "'";
+    if (std::system(command.c_str()) != 0) {
+      std::fprintf(stderr, "making the workbook failed\n");
+      return 1;
+    }
+    std::FILE* f = std::fopen(sizeFile.c_str(), "r");
+    if (!f || std::fscanf(f, "%zu", &sheetBytes) != 1) {
+      std::fprintf(stderr, "making the workbook failed\n");
+      return 1;
+    }
+    std::fclose(f);
   }
   std::printf("workbook: %.1f MB on disk, sheet XML %.1f MB inflated, 10,000 x 20 cells\n",
               fs::file_size(book) / 1e6, sheetBytes / 1e6);
-  const std::string self = fs::canonical("/proc/self/exe").string();
   struct Figures {
     double best = 1e30, worst = 0, peakBest = 1e30, peakWorst = 0, cpuBest = 1e30;
   } import, floor;
