@@ -18,14 +18,7 @@ set -uo pipefail
 exe=$1 cli=$2 host=$3 work=$4
 
 . "$(dirname "$0")/wine_desktop.sh"
-e2e_require_tools
-
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-runs="$work/runs"
-rm -rf "$runs"
-mkdir -p "$runs"
-e2e_setup
+e2e_begin "$work"
 
 checkbox2=(190 272)  # 選択した表を置き換える
 
