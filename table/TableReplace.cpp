@@ -68,7 +68,7 @@ ReplaceTarget FindReplaceTarget(const TJGdata& jg) {
   out.Style = CurrentTableStyle(jg);
   const TableSearch search = FindTableGrids(jg);
   if (search.Tables.empty()) {
-    out.WhyNone = search.WhyNone.empty() ? "no table was found" : search.WhyNone;
+    out.WhyNone = search.WhyNone.empty() ? msg::Utf8("replace.none.no-table") : search.WhyNone;
     return out;
   }
   const std::vector<FoundTable>& tables = search.Tables;
@@ -87,7 +87,7 @@ ReplaceTarget FindReplaceTarget(const TJGdata& jg) {
     }
   }
   if (most < 2) {
-    out.WhyNone = "its rules close single cells only, no table";
+    out.WhyNone = msg::Utf8("replace.none.single-cells");
     return out;
   }
   const std::vector<size_t>& parts = groups[chosen];
