@@ -452,19 +452,15 @@ void TForm1::ShowNoteLines(const std::vector<String>& lines) {
 
 void TForm1::ShowImportNotes(const TableImportNotes& notes) {
   if (notes.Empty()) {
-    if (showingNotes_) LabelM.SetCaption(captionBeforeNotes_);
-    showingNotes_ = false;
+    ShowNoteLines({});
     return;
   }
-  if (!showingNotes_) captionBeforeNotes_ = LabelM.Caption();
-  showingNotes_ = true;
   // One line of the label: the first note, and how many more there are.
   const std::vector<String> lines = DescribeImportNotes(notes);
   Integer total = 0;
   for (Integer n : notes.counts) total += n;
-  LabelM.SetCaption(total > 1 ? msg::Text("import.status.more",
-                                          {lines.front(), IntToText(total - 1)})
-                              : lines.front());
+  ShowNoteLines({total > 1 ? msg::Text("import.status.more", {lines.front(), IntToText(total - 1)})
+                           : lines.front()});
 }
 
 void TForm1::MemoToGrid(TableImportNotes* notes) {
