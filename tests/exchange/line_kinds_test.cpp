@@ -180,8 +180,9 @@ TEST(LineKinds, LookupFindsTheRowThatWalkingTheTableFinds) {
       const LineClass got = Classify(std::u16string_view(f0), a), want = WalkedClass(f0, a);
       ASSERT_EQ(got, want) << std::string(f0.begin(), f0.end()) << " with " << a << " fields";
       const std::string bytes(f0.begin(), f0.end());
-      if (std::all_of(f0.begin(), f0.end(), [](char16_t c) { return c < 128; }))
+      if (std::all_of(f0.begin(), f0.end(), [](char16_t c) { return c < 128; })) {
         ASSERT_EQ(Classify(std::string_view(bytes), a), want) << bytes;
+      }
     }
   }
 }
