@@ -32,7 +32,8 @@
 // as decoding the whole text would.
 //
 // The sink takes Line(line) for every line, or gives Room(n) for a line of at
-// most n units that TakeLine(len) then takes or DropRoom() drops; Begin(utf8)
+// most n units that TakeLine(len, bytes) then takes (with the bytes it was
+// widened from) or DropRoom() drops; Begin(utf8)
 // before the lines of a byte-coded text, and Reserve(room) before those of a
 // UTF-16 text, whose room is only known once it is decoded.
 template <class Sink>
@@ -136,7 +137,7 @@ class ExchangeText {
         // The line without its CR LF or LF, unless a lone CR breaks it further.
         const size_t len = crs == 0 ? n - 1 : crs == 1 && n >= 2 && line[n - 2] == '\r' ? n - 2 : n;
         if (len < n) {
-          sink_.TakeLine(len);
+          sink_.TakeLine(len, line.data());
         } else {
           sink_.DropRoom();
           if (wide_.size() < n) wide_.resize(n);

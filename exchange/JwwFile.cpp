@@ -43,7 +43,9 @@ class DirectSink {
     if (room_.size() < n) room_.resize(n);
     return room_.data();
   }
-  void TakeLine(size_t len) { reader_.Parse(std::u16string_view(room_.data(), len)); }
+  void TakeLine(size_t len, const char* = nullptr) {
+    reader_.Parse(std::u16string_view(room_.data(), len));
+  }
   void DropRoom() {}
 
  private:

@@ -33,6 +33,8 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/JwwLineReader.h"
 #include "exchange/LineKinds.h"
+#include "exchange/ScanKernels.h"
+#include "util/MyFunc.h"
 
 namespace {
 
@@ -85,6 +87,11 @@ class Bounded {
   const T* data() const { return data_.get(); }
   size_t size() const { return size_; }
   void clear() { size_ = 0; }
+  // Back to n values, fewer than it holds.
+  void resize(size_t n) {
+    assert(n <= size_);
+    size_ = n;
+  }
   void push_back(const T& v) {
     assert(size_ < most_);
     data_[size_++] = v;
@@ -271,10 +278,13 @@ class BatchSink {
     b->text.resize(room_ + n);
     return b->text.data() + room_;
   }
-  void TakeLine(size_t len) {
+  // The line widened into the room, from `bytes` (plain ASCII, as many) when
+  // given.
+  void TakeLine(size_t len, const char* bytes = nullptr) {
     if (!cur_) return;
     cur_->text.resize(room_ + len);
     if (len == 0) return;
+    if (bytes && TookAscii(cur_, room_, bytes, len)) return;
     Took(cur_, room_);
   }
   void DropRoom() {
@@ -320,6 +330,55 @@ class BatchSink {
     if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
         b->fields.size() >= LineBatch::kFields)
       Hand();
+  }
+
+  // The same for a line of plain ASCII, from its bytes: split, classified
+  // and its numbers read there, 16 bytes at a time rather than 8 units.
+  // False, with nothing taken, for a line with a double quote or an equals
+  // sign, which Took splits by the full rules.
+  bool TookAscii(LineBatch* b, size_t at, const char* bytes, size_t len) {
+    const size_t field = b->fields.size();
+    std::uint32_t start = 0;  // of the field being read, in the line
+    Integer n = 0;
+    bool full = false;
+    const auto base = static_cast<std::uint32_t>(at);
+    // A blank ends a field that has characters; runs make no empty fields.
+    const bool plain = scan::ForEachBlank(bytes, len, [&](size_t p) {
+      const auto q = static_cast<std::uint32_t>(p);
+      if (q > start) {
+        b->fields.push_back({base + start, q - start});
+        if (++n >= TJwwFields::kMax) {
+          full = true;  // characters after the last field are ignored
+          return false;
+        }
+      }
+      start = q + 1;
+      return true;
+    });
+    if (!plain) {
+      b->fields.resize(field);
+      return false;
+    }
+    if (!full) {
+      b->fields.push_back({base + start, static_cast<std::uint32_t>(len) - start});
+      ++n;
+    }
+    const LineBatch::Span* f = b->fields.data() + field;
+    const auto bytesOf = [&](Integer k) { return std::string_view(bytes + (f[k].at - base), f[k].size); };
+    if (n == 1 && f[0].size == 0) {
+      b->fields.resize(field);
+      b->text.resize(at);
+      return true;
+    }
+    const LineClass cls = Classify(bytesOf(0), n);
+    const size_t number = b->numbers.size();
+    for (Integer k = cls.first; k < cls.last; ++k) b->numbers.push_back(StrToFloatBytes(bytesOf(k)));
+    b->lines.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint16_t>(n), cls, true,
+                        static_cast<std::uint32_t>(number)});
+    if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
+        b->fields.size() >= LineBatch::kFields)
+      Hand();
+    return true;
   }
 
   LineBatch* Current() {

@@ -165,4 +165,61 @@ inline std::uint32_t FieldBreakMask8(const char16_t* p) {
 #endif
 }
 
+// The blanks (spaces and tabs) among the n bytes at p, handed in order to
+// `blank(i)` until it returns false. False, after perhaps some of them, when
+// a double quote or an equals sign is among the bytes: such a line is split
+// by the full rules. Reads no byte outside the n.
+template <class Blank>
+inline bool ForEachBlank(const char* p, size_t n, Blank&& blank) {
+  // Each blank of `blanks` (bit j standing for byte base + j, or for
+  // base + j + shift from bit 8 on) until `blank` declines.
+  auto hand = [&blank](unsigned blanks, size_t base, size_t shift) {
+    while (blanks != 0) {
+      const unsigned j = static_cast<unsigned>(std::countr_zero(blanks));
+      if (!blank(base + j + (j >= 8 ? shift : 0))) return false;
+      blanks &= blanks - 1;
+    }
+    return true;
+  };
+  size_t i = 0;
+#if Q362_SCAN_SSE2
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
+                quote = _mm_set1_epi8('"'), equals = _mm_set1_epi8('=');
+  auto masks = [&](__m128i v, unsigned& blanks) {
+    blanks = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab))));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, equals))));
+  };
+  unsigned blanks;
+  for (; i + 16 <= n; i += 16) {
+    if (masks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), blanks) != 0) return false;
+    if (!hand(blanks, i, 0)) return true;
+  }
+  if (n >= 16) {
+    if (i == n) return true;
+    // The rest as the sixteen bytes that end the line, without those taken.
+    const unsigned fresh = (0xFFFFu << (16 - (n - i))) & 0xFFFFu;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+    if ((masks(v, blanks) & fresh) != 0) return false;
+    hand(blanks & fresh, n - 16, 0);
+    return true;
+  }
+  if (n >= 8) {
+    // Eight bytes at the start and eight at the end, as one block.
+    const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
+    const unsigned fresh = 0xFFu | ((0xFF00u << (16 - n)) & 0xFF00u);
+    if ((masks(v, blanks) & fresh) != 0) return false;
+    hand(blanks & fresh, 0, n - 16);
+    return true;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '"' || p[i] == '=') return false;
+    if ((p[i] == ' ' || p[i] == '\t') && !blank(i)) return true;
+  }
+  return true;
+}
+
 }  // namespace scan

@@ -235,6 +235,11 @@ TEST_F(ExchangeFile, ReadingThreadReadsLikeOneThread) {
     // A line and a joined field longer than a read piece, once.
     if (k == 4000) text += u"ch 0 0 1 0 \"" + String(platform::kReadPieceBytes + 7, u'\u8868') + u"\r\n";
     if (k == 4001) text += u"9 8 7 " + String(platform::kReadPieceBytes, u'6') + u"\r\n";
+    // A line of more fields than a line keeps.
+    if (k == 4002) {
+      for (int f = 0; f < 450; ++f) text.append(num(f % 7)).append(f % 5 ? u" " : u"\t ");
+      text += u"\r\n";
+    }
   }
   auto written = [](TJGdata& g) {
     g.S_Init();

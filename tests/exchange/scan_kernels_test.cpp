@@ -2,6 +2,8 @@
 // vector widths and with the character that matters at every position.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +79,60 @@ TEST(ScanKernels, SplitFindsEveryBreakAtEveryLengthAndPosition) {
         for (Integer k = 0; k < a; ++k)
           EXPECT_EQ(std::u16string(split.Fields()[k]), want[static_cast<size_t>(k)])
               << n << " " << at << " " << k;
+      }
+    }
+  }
+}
+
+// The blanks that ForEachBlank hands on, and whether the line needs the full
+// rules, as a byte-by-byte loop finds them; `most` blanks are taken at most.
+TEST(ScanKernels, ForEachBlankMatchesAPlainLoopAtEveryLengthAndPosition) {
+  for (size_t n = 0; n <= 70; ++n) {
+    std::vector<std::string> lines;
+    const std::string base(n, '5');
+    lines.push_back(base);
+    lines.push_back(std::string(n, ' '));
+    for (size_t at = 0; at < n; ++at) {
+      for (const char c : {' ', '\t', '"', '='}) {
+        std::string s = base;
+        s[at] = c;
+        lines.push_back(s);
+        s[n - 1 - at] = ' ';  // and a second blank from the other end
+        lines.push_back(s);
+      }
+    }
+    for (const std::string& line : lines) {
+      for (const size_t most : {size_t{1}, size_t{2}, size_t{100}}) {
+        std::vector<size_t> want;
+        bool wantPlain = true;
+        for (size_t i = 0; i < n && want.size() < most; ++i) {
+          if (line[i] == '"' || line[i] == '=') {
+            wantPlain = false;
+            break;
+          }
+          if (line[i] == ' ' || line[i] == '\t') want.push_back(i);
+        }
+        std::vector<size_t> got;
+        // The kernel reads no byte outside the line: it lies at the end of
+        // its own buffer.
+        const std::unique_ptr<char[]> own(new char[n + 1]);
+        std::memcpy(own.get(), line.data(), n);
+        const bool plain = scan::ForEachBlank(own.get(), n, [&](size_t i) {
+          got.push_back(i);
+          return got.size() < most;
+        });
+        SCOPED_TRACE(line + " (" + std::to_string(most) + ")");
+        // Once the blanks are declined, a double quote further on may or
+        // may not be seen.
+        if (plain) {
+          EXPECT_TRUE(wantPlain);
+          EXPECT_EQ(got, want);
+        } else {
+          EXPECT_NE(line.find_first_of("\"="), std::string::npos);
+          if (want.size() < most) {
+            EXPECT_FALSE(wantPlain);
+          }
+        }
       }
     }
   }

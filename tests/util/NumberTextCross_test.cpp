@@ -396,6 +396,38 @@ TEST(NumberTextCross, ShortTextsWithManyDecimalsReadAsBefore) {
   }
 }
 
+// Reading bytes gives what reading the same characters as units gives, on
+// every shape of text and on random decimals around the edges of its fast
+// form (15 digits, four decimals).
+TEST(NumberTextCross, ReadingBytesGivesTheSameNumber) {
+  auto same = [](const std::string& text) {
+    const Double got = StrToFloatBytes(text), want = StrToFloatSafe(Widen(text));
+    if (Bits(got) == Bits(want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" read " << got << ", as units " << want;
+  };
+  for (const char* text :
+       {"", "-", "+", ".", "-.", "+.", "0", "-0", "+0", "007.50", "1.", ".5", "-.5", "1.2.3",
+        "--1", "+-1", " 1", "1 ", "1e5", "1E-3", "-1.5e+2", "0x10", "$10", "12a", "1,5",
+        "123456789012345", "-123456789012345", "1234567890123456", "12345678901.2345",
+        "1234567890.12345", "9007199254740993", "0000000000000001.5", "1.23456", "-0.0001",
+        "99999999999.9999", "\x82\xA0", "1\x80",
+        "1234567890123456789012345678901234567890123456789012345678901234567890.5"}) {
+    ASSERT_TRUE(same(text));
+  }
+  std::mt19937_64 rng(17);
+  const int count = SampleCount(300000);
+  for (int i = 0; i < count; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    const int decimals = static_cast<int>(rng() % 7) % (digits + 1);
+    std::string text;
+    for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + rng() % 10);
+    if (decimals > 0) text.insert(text.size() - static_cast<size_t>(decimals), ".");
+    if (rng() % 3 == 0) text.insert(0, rng() & 1 ? "-" : "+");
+    ASSERT_TRUE(same(text));
+  }
+}
+
 TEST(NumberTextCross, WritingGivesTheSameText) {
   ValueMaker maker(2026);
   const int count = SampleCount(400000);
