@@ -25,7 +25,7 @@ void ReserveBlocks(std::vector<T>& list, Integer count, size_t more) {
   if (more == 0) return;
   const size_t block = static_cast<size_t>(TJGdata::kListBlock);
   const size_t need = (static_cast<size_t>(count) + more + block - 1) / block * block;
-  if (need > list.capacity()) list.reserve(need);
+  TJGdata::ReserveList(list, need);
 }
 
 // Drops every entry and gives the storage back.
@@ -183,6 +183,13 @@ void TJGdata::ReserveFor(const Room& more) {
   ReserveBlocks(EntNo, EntN, more.entities);
   ReserveBlocks(EntDim, EntDimN, more.dims);
   ReserveBlocks(EntBlk, EntBlkN, more.blocks);
+  ReserveBlocks(EntCirc, EntCircN, more.circles);
+  ReserveBlocks(EntArc, EntArcN, more.circles);
+  ReserveBlocks(EntPnt, EntPntN, more.points);
+  ReserveBlocks(EntMark, EntMarkN, more.points);
+  ReserveBlocks(EntSld2, EntSld2N, more.solids);
+  ReserveBlocks(EntSld3, EntSld3N, more.solids);
+  ReserveBlocks(EntSld4, EntSld4N, more.solids);
   if (more.written > 0) {
     // At least one line per entity, and an attribute line between many of them.
     const size_t lines = static_cast<size_t>(t_MemN) + more.written + more.written / 2;

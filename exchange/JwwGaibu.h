@@ -3,10 +3,12 @@
 // the buffer of command lines that goes back to the host.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -373,14 +375,32 @@ class TJGdata : private TJwwWorkingSet {
   template <class T>
   static T& GrowAppend(Integer& count, std::vector<T>& list) {
     ++count;
-    if (count % kListBlock == 1) list.resize(static_cast<size_t>(count) + kListBlock - 1);
+    if (count % kListBlock == 1) {
+      const size_t need = static_cast<size_t>(count) + kListBlock - 1;
+      if (need > list.capacity()) ReserveList(list, std::max(need, 2 * list.size()));
+      list.resize(need);
+    }
     return list[static_cast<size_t>(count) - 1];
+  }
+  // Gives a list room for n records in fresh memory that the system is asked
+  // to back with large pages before anything is written to it: a big
+  // drawing's lists are filled at a page fault for every few thousand
+  // records rather than for every hundred.
+  template <class T>
+  static void ReserveList(std::vector<T>& list, size_t n) {
+    if (n <= list.capacity()) return;
+    std::vector<T> more;
+    more.reserve(n);
+    platform::PreferLargePages(more.data(), more.capacity() * sizeof(T));
+    more.insert(more.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+    list.swap(more);
   }
 
   // What is about to come, in records beyond each list's count, and the
   // entities about to be written as command lines.
   struct Room {
     size_t lines = 0, texts = 0, entities = 0, dims = 0, blocks = 0, written = 0;
+    size_t circles = 0, points = 0, solids = 0;  // each at most, of two or three lists
   };
   // Gives the lists and the output buffer room for `more` in one step, so a
   // big file or table never copies a list while it grows by blocks and the

@@ -8,9 +8,9 @@ namespace {
 inline bool IsBlank(char16_t c) { return c == ' ' || c == '\t'; }
 
 // Upper bounds of what a file will add to the biggest lists, from the first
-// characters of its lines: four-number lines (lines), text codes (texts) and
-// every entity code (the order list), as the table of line kinds marks their
-// heads. One line counts from its first character after the leading blanks
+// characters of its lines: four-number lines (lines), text codes (texts),
+// circle, point and solid codes, and every entity code (the order list), as
+// the table of line kinds marks their heads. One line counts from its first character after the leading blanks
 // (`p`, of which at most three are looked at) and its length `n` from there
 // up to the line feed.
 template <class Char>
@@ -35,6 +35,18 @@ void CountLine(TJGdata::Room& h, const Char* p, size_t n) {
       break;
     case LineRoom::Dimension:
       ++h.dims;
+      break;
+    case LineRoom::Circle:
+      ++h.circles;
+      ++h.entities;
+      break;
+    case LineRoom::Point:
+      ++h.points;
+      ++h.entities;
+      break;
+    case LineRoom::Solid:
+      ++h.solids;
+      ++h.entities;
       break;
   }
 }

@@ -62,7 +62,11 @@ enum class LineKind : std::uint8_t {
 
 // What a line of a kind adds, as the counting pass tallies it before the
 // lists are sized (TJGdata::Room).
-enum class LineRoom : std::uint8_t { None, Entity, Text, Block, Line, Dimension };
+// A circle code counts for the circles and the arcs alike, a point code for
+// the points and the marks, a solid code for the solids of two, three and
+// four corners: the counting pass does not count the fields that tell them
+// apart, and room never used is never written.
+enum class LineRoom : std::uint8_t { None, Entity, Text, Block, Line, Dimension, Circle, Point, Solid };
 
 // How a line is classified: its kind, and the fields [first, last) that
 // applying it reads as numbers (none when first == last).
@@ -128,8 +132,8 @@ inline constexpr Row kRows[] = {
     {"#", Equals, 1, kAny, ModesOff, 0, 0, LineRoom::None},
     {"hp", BeginsWith, 3, kAny, PickedPoint, 1, 3, LineRoom::None},
     {"hhp", BeginsWith, 1, kAny, PointNumber, 0, 0, LineRoom::None},
-    {"ci", Equals, 4, 4, Circle, 1, 4, LineRoom::Entity},
-    {"ci", Equals, 8, kAny, Arc, 1, 8, LineRoom::Entity},
+    {"ci", Equals, 4, 4, Circle, 1, 4, LineRoom::Circle},
+    {"ci", Equals, 8, kAny, Arc, 1, 8, LineRoom::Circle},
     // The text codes in the order of their kind numbers (Format.h).
     {"ch", Equals, 6, kAny, Text, 1, 5, LineRoom::Text},
     {"cv", Equals, 6, kAny, Text, 1, 5, LineRoom::Text},
@@ -141,13 +145,13 @@ inline constexpr Row kRows[] = {
     {"ck", Equals, 6, kAny, Text, 1, 5, LineRoom::Text},
     {"cz", Equals, 6, kAny, Text, 1, 5, LineRoom::Text},
     {"c2", Equals, 6, kAny, Text, 1, 5, LineRoom::Text},
-    {"pt", Equals, 3, 3, Point, 1, 3, LineRoom::Entity},
+    {"pt", Equals, 3, 3, Point, 1, 3, LineRoom::Point},
     // Position, factor and angle (the mark's code is an integer).
-    {"pt", Equals, 6, kAny, Mark, 1, 5, LineRoom::Entity},
+    {"pt", Equals, 6, kAny, Mark, 1, 5, LineRoom::Point},
     {"BL", Equals, 4, kAny, Block, 1, 3, LineRoom::Block},
-    {"sl", Equals, 5, 5, Solid2, 1, 5, LineRoom::Entity},
-    {"sl", Equals, 7, 7, Solid3, 1, 7, LineRoom::Entity},
-    {"sl", Equals, 9, kAny, Solid4, 1, 9, LineRoom::Entity},
+    {"sl", Equals, 5, 5, Solid2, 1, 5, LineRoom::Solid},
+    {"sl", Equals, 7, 7, Solid3, 1, 7, LineRoom::Solid},
+    {"sl", Equals, 9, kAny, Solid4, 1, 9, LineRoom::Solid},
     // Sector and elliptic solids end with an integer code, ring solids with
     // their inner radius.
     {"sc", Equals, 9, kAny, SectorSolid, 1, 8, LineRoom::Entity},

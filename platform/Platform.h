@@ -2,6 +2,7 @@
 // per system lives in posix/ and win32/; nothing else includes system headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -178,6 +179,12 @@ bool UserLanguageIsJapanese();
 
 // Whether the Esc key is held down at this moment.
 bool EscKeyDown();
+
+// Asks the system to back the memory at [p, p + bytes), not touched yet, with
+// large pages where it can, so that filling a big list costs one page fault
+// per large page rather than one per small page. Only a hint: where the
+// system has no such pages for the asking, nothing changes.
+void PreferLargePages(void* p, std::size_t bytes);
 
 // ---- test seams ----
 namespace testing {

@@ -167,6 +167,9 @@ bool SetClipboardTextAndHtml(const String& text, std::string_view html) {
   return textTaken;
 }
 
+// Large pages need a privilege that a user's program does not have.
+void PreferLargePages(void*, std::size_t) {}
+
 bool EscKeyDown() {
   bool down = false;
   if (detail::EscOverridden(down)) return down;
