@@ -342,13 +342,17 @@ TEST_F(Replace, SplitTableWithMergedCells) {
       // As tall as its tallest cell.
       Integer most = 1;
       for (Integer c = 0; c < 3; ++c) most = std::max<Integer>(most, CellLines(grid.Cell(c, g)).size());
-      if (g < 5 || g > 7) EXPECT_NEAR(t.RowY[r] - t.RowY[r + 1], h + (most - 1) * pitch, 1e-9) << r;
+      if (g < 5 || g > 7) {
+        EXPECT_NEAR(t.RowY[r] - t.RowY[r + 1], h + (most - 1) * pitch, 1e-9) << r;
+      }
     }
     EXPECT_DOUBLE_EQ(t.RowY.front(), parts[0]->RowY.front());
     for (Integer c = 0; c <= 3; ++c) {
       EXPECT_DOUBLE_EQ(t.ColX[c] - t.ColX[0], parts[0]->ColX[c] - parts[0]->ColX[0]);
     }
-    if (p > 0) EXPECT_DOUBLE_EQ(t.ColX.front() - parts[p - 1]->ColX.back(), 5);
+    if (p > 0) {
+      EXPECT_DOUBLE_EQ(t.ColX.front() - parts[p - 1]->ColX.back(), 5);
+    }
   }
 
   TableSearch joined = Find(split);
