@@ -197,6 +197,20 @@ void TJGdata::ReserveFor(const Room& more) {
   }
 }
 
+namespace {
+
+template <class T>
+TJGdata::ListMemory MemoryOf(std::vector<T>& list, Integer count) {
+  return {reinterpret_cast<char*>(list.data()), static_cast<size_t>(count) * sizeof(T),
+          list.capacity() * sizeof(T)};
+}
+
+}  // namespace
+
+std::array<TJGdata::ListMemory, TJGdata::kBigLists> TJGdata::BigListMemory() {
+  return {MemoryOf(EntLine, EntLineN), MemoryOf(EntText, EntTextN), MemoryOf(EntNo, EntN)};
+}
+
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.release();

@@ -406,6 +406,15 @@ class TJGdata : private TJwwWorkingSet {
   // big file or table never copies a list while it grows by blocks and the
   // lists never hold much more than their blocks.
   void ReserveFor(const Room& more);
+  // Where the biggest lists (lines, texts, the order list) stand in memory:
+  // each one's storage, the bytes its records fill and the bytes it has room
+  // for. The reading thread readies the room ahead of the records from it.
+  struct ListMemory {
+    char* data = nullptr;
+    size_t filled = 0, room = 0;
+  };
+  static constexpr size_t kBigLists = 3;
+  std::array<ListMemory, kBigLists> BigListMemory();
 
  private:
   // The characters of the records' texts and block names, their fonts and

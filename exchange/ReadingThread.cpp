@@ -14,6 +14,12 @@
 // after a failure. Should the applying thread leave early (it threw), Stop
 // makes Empty give out no more batches, so the reading thread stops at its
 // next line, and the applying thread joins it before the queue goes.
+//
+// Giving a batch back, the applying thread also says how far the memory of
+// its biggest lists should be readied ahead of their records; the reading
+// thread takes that with its next empty batch and asks the system for those
+// pages (platform::PrepareMemory), which changes no byte of the lists, so
+// the two threads never share data outside the mutex.
 #include "exchange/ReadingThread.h"
 
 #include <algorithm>
@@ -34,6 +40,7 @@
 #include "exchange/JwwLineReader.h"
 #include "exchange/LineKinds.h"
 #include "exchange/ScanKernels.h"
+#include "platform/Platform.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -148,6 +155,14 @@ struct LineBatch {
   }
 };
 
+// Room of the biggest lists to ready ahead of their records: for each list,
+// its storage and the bytes [from, to) of it.
+struct ReadyRange {
+  char* data = nullptr;
+  size_t from = 0, to = 0;
+};
+using ReadyRoom = std::array<ReadyRange, TJGdata::kBigLists>;
+
 // A few reused batches going round between the reading thread, which fills
 // them, and the thread that applies them, in order. Memory stays what the
 // batches hold, however big the file. A thread that had to wait is woken
@@ -167,12 +182,17 @@ class BatchQueue {
   // applying side waits, filling is what holds it up, and it converts them
   // itself. So the work divides itself between the threads
   // as their speeds are (the numbers are the same either way).
-  LineBatch* Empty() {
+  // `ready` gets the room the applying side last asked to have readied, when
+  // it asked since (`asked`).
+  LineBatch* Empty(ReadyRoom& ready, bool& asked) {
     std::unique_lock<std::mutex> lock(mutex_);
     emptied_.wait(lock, [this] { return stopped_ || empties_ > 0; });
     if (stopped_) return nullptr;
     LineBatch* b = empty_[--empties_];
     const bool ahead = fulls_ > 0 && !waiting_;
+    asked = asked_;
+    if (asked_) ready = ready_;
+    asked_ = false;
     lock.unlock();
     b->Clear();
     b->convert = ahead;
@@ -199,10 +219,16 @@ class BatchQueue {
     --fulls_;
     return b;
   }
-  void Applied(LineBatch* b) {
+  // Gives the batch back, with the room of the lists to ready next when
+  // given.
+  void Applied(LineBatch* b, const ReadyRoom* ready) {
     bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (ready) {
+        ready_ = *ready;
+        asked_ = true;
+      }
       empty_[empties_++] = b;
       wake = empties_ >= kWake;
     }
@@ -227,6 +253,8 @@ class BatchQueue {
   size_t empties_ = 0, head_ = 0, fulls_ = 0;
   bool stopped_ = false;
   bool waiting_ = false;  // the applying side waits for a batch
+  ReadyRoom ready_;       // the room to ready that the applying side asked for
+  bool asked_ = false;    // and that the reading side has not taken yet
   std::atomic<bool> stopping_{false};
 };
 
@@ -383,10 +411,26 @@ class BatchSink {
 
   LineBatch* Current() {
     if (!cur_) {
-      cur_ = queue_.Empty();
+      ReadyRoom ready;
+      bool asked = false;
+      cur_ = queue_.Empty(ready, asked);
       if (cur_ && test_) cur_->convert = true;
+      if (asked) Ready(ready);
     }
     return cur_;
+  }
+  // Readies the room the applying side asked for, where not done yet: the
+  // system gives the lists their pages here rather than at the other
+  // thread's first writes, which is where that thread would wait for them.
+  void Ready(const ReadyRoom& ready) {
+    for (size_t i = 0; i < ready.size(); ++i) {
+      const ReadyRange& want = ready[i];
+      ReadyRange& done = readied_[i];
+      if (want.data != done.data) done = {want.data, 0, 0};
+      const size_t from = std::max(done.to, want.from);
+      if (want.data && want.to > from) platform::PrepareMemory(want.data + from, want.to - from);
+      done.to = std::max(done.to, want.to);
+    }
   }
   // A batch that nothing is in yet, for what comes before the next lines.
   LineBatch* ForEvent() {
@@ -405,13 +449,31 @@ class BatchSink {
   size_t room_ = 0;  // where the room for a line begins in the current batch
   String spare_;     // room for a line once the applying side stopped
   TJwwFields split_;
+  ReadyRoom readied_;  // the room of the lists readied so far
 };
+
+// How far ahead of a list's records its room is readied: a large page.
+constexpr size_t kReadyAhead = size_t{2} << 20;
+
+// The room to ready next, after the records the lists hold now.
+ReadyRoom RoomToReady(TJGdata& g) {
+  ReadyRoom ready;
+  const auto lists = g.BigListMemory();
+  for (size_t i = 0; i < lists.size(); ++i) {
+    const TJGdata::ListMemory& m = lists[i];
+    // Up to a large page's end, so that each page is asked for once.
+    const size_t to = (m.filled + 2 * kReadyAhead - 1) / kReadyAhead * kReadyAhead;
+    ready[i] = {m.data, m.filled, std::min(m.room, to)};
+  }
+  return ready;
+}
 
 // Applies the batches in order, up to the last one. Only this thread touches
 // the object.
 void ApplyBatches(BatchQueue& queue, TJGdata& g, const TJGdata::Room& room,
                   const std::function<void()>& startOver) {
   TJwwLineReader reader(g);
+  const bool prepare = platform::PreparesMemory();
   for (;;) {
     LineBatch* b = queue.Next();
     if (b->startOver) startOver();
@@ -428,7 +490,12 @@ void ApplyBatches(BatchQueue& queue, TJGdata& g, const TJGdata::Room& room,
       reader.Apply(text, b->fields.data() + l.field, l.n, l.cls, numbers);
     }
     const bool end = b->end;
-    queue.Applied(b);
+    if (prepare) {
+      const ReadyRoom ready = RoomToReady(g);
+      queue.Applied(b, &ready);
+    } else {
+      queue.Applied(b, nullptr);
+    }
     if (end) return;
   }
 }

@@ -186,6 +186,14 @@ bool EscKeyDown();
 // system has no such pages for the asking, nothing changes.
 void PreferLargePages(void* p, std::size_t bytes);
 
+// Whether PrepareMemory does anything here.
+bool PreparesMemory();
+// Makes the memory at [p, p + bytes) ready to be written, as its first
+// writes would (the system gives it its pages now), without changing what
+// it holds: for another thread to do ahead of the one that fills it. False
+// where the system cannot; the first writes then do it.
+bool PrepareMemory(void* p, std::size_t bytes);
+
 // ---- test seams ----
 namespace testing {
 // Makes the next atomic writes fail after `n` bytes were written, as on a

@@ -19,6 +19,33 @@
 
 namespace platform {
 
+#if defined(__linux__) && !defined(MADV_POPULATE_WRITE)
+#define MADV_POPULATE_WRITE 23  // Linux 5.14 on; older systems refuse it
+#endif
+
+bool PreparesMemory() {
+#if defined(__linux__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool PrepareMemory(void* p, std::size_t bytes) {
+#if defined(__linux__)
+  // The whole pages the range touches: the system gives pages only whole,
+  // and their content stays as it is.
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(p) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(p) + bytes + page - 1) & ~(page - 1);
+  if (p == nullptr || to <= from) return true;
+  return ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)p, (void)bytes;
+  return false;
+#endif
+}
+
 void PreferLargePages(void* p, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Only the whole large pages inside the range: the memory around it may

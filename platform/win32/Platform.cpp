@@ -170,6 +170,10 @@ bool SetClipboardTextAndHtml(const String& text, std::string_view html) {
 // Large pages need a privilege that a user's program does not have.
 void PreferLargePages(void*, std::size_t) {}
 
+// Memory is given its pages as it is first written.
+bool PreparesMemory() { return false; }
+bool PrepareMemory(void*, std::size_t) { return false; }
+
 bool EscKeyDown() {
   bool down = false;
   if (detail::EscOverridden(down)) return down;
