@@ -360,8 +360,9 @@ class BatchSink {
       Hand();
   }
 
-  // The same for a line of plain ASCII, from its bytes: split, classified
-  // and its numbers read there, 16 bytes at a time rather than 8 units.
+  // The same for a line of plain ASCII, from its bytes: split and
+  // classified there, 16 bytes at a time rather than 8 units, and its
+  // numbers read from them when the batch converts ahead.
   // False, with nothing taken, for a line with a double quote or an equals
   // sign, which Took splits by the full rules.
   bool TookAscii(LineBatch* b, size_t at, const char* bytes, size_t len) {
@@ -400,9 +401,10 @@ class BatchSink {
     }
     const LineClass cls = Classify(bytesOf(0), n);
     const size_t number = b->numbers.size();
-    for (Integer k = cls.first; k < cls.last; ++k) b->numbers.push_back(StrToFloatBytes(bytesOf(k)));
-    b->lines.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint16_t>(n), cls, true,
-                        static_cast<std::uint32_t>(number)});
+    if (b->convert)
+      for (Integer k = cls.first; k < cls.last; ++k) b->numbers.push_back(StrToFloatBytes(bytesOf(k)));
+    b->lines.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint16_t>(n), cls,
+                        b->convert, static_cast<std::uint32_t>(number)});
     if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
         b->fields.size() >= LineBatch::kFields)
       Hand();
