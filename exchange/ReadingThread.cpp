@@ -401,8 +401,17 @@ class BatchSink {
     }
     const LineClass cls = Classify(bytesOf(0), n);
     const size_t number = b->numbers.size();
-    if (b->convert)
+    if (b->convert && len <= kPadded) {
+      // From a copy of the line with room after it, read eight bytes at a time.
+      std::memcpy(padded_.get(), bytes, len);
+      const auto paddedOf = [&](Integer k) {
+        return std::string_view(padded_.get() + (f[k].at - base), f[k].size);
+      };
+      for (Integer k = cls.first; k < cls.last; ++k)
+        b->numbers.push_back(StrToFloatBytesPadded(paddedOf(k)));
+    } else if (b->convert) {
       for (Integer k = cls.first; k < cls.last; ++k) b->numbers.push_back(StrToFloatBytes(bytesOf(k)));
+    }
     b->lines.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint16_t>(n), cls,
                         b->convert, static_cast<std::uint32_t>(number)});
     if (b->lines.size() >= lines_ || b->text.size() >= LineBatch::kUnits ||
@@ -452,6 +461,9 @@ class BatchSink {
   String spare_;     // room for a line once the applying side stopped
   TJwwFields split_;
   ReadyRoom readied_;  // the room of the lists readied so far
+  // A plain ASCII line of at most kPadded bytes, with room after it.
+  static constexpr size_t kPadded = 1024;
+  std::unique_ptr<char[]> padded_{new char[kPadded + 16]()};
 };
 
 // How far ahead of a list's records its room is readied: a large page.

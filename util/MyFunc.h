@@ -14,6 +14,9 @@ Double StrToFloatSafe(std::u16string_view s);
 // code (ASCII as it is): the same Double, bit for bit, without widening the
 // usual numbers first.
 Double StrToFloatBytes(std::string_view s);
+// The same for a text whose bytes may be read up to sixteen from its start
+// (past its end, when it is shorter): faster for the usual numbers.
+Double StrToFloatBytesPadded(std::string_view s);
 String FloatToText(Double x);  // always writes the full stop as decimal separator
 // The same texts written into a buffer of at least kNumberChars characters
 // (returning the end; characters past the end, within those kNumberChars,

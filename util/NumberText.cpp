@@ -222,6 +222,7 @@ inline std::uint64_t LoadUnits(const char16_t* p) {
 constexpr std::uint64_t kLanes = 0x0001000100010001ull;  // 1 in each 16-bit lane
 constexpr std::uint64_t kBytes = 0x0101010101010101ull;  // 1 in each byte
 constexpr std::uint64_t kZeros = 0x30 * kLanes;            // "0000"
+constexpr std::uint64_t kZeros8 = 0x30 * kBytes;           // "00000000"
 
 // Powers of ten exact in a Double, for the short decimals below.
 constexpr Double kExactPow10Double[] = {1e0, 1e1, 1e2, 1e3, 1e4};
@@ -232,12 +233,39 @@ inline std::uint32_t PackLanes(std::uint64_t x) {
   return static_cast<std::uint32_t>(x | (x >> 16));
 }
 
+// Eight bytes in one word, the first lowest, as a plain decimal: digits
+// with at most one point (`hasPoint`) and nothing else, every byte checked at
+// once, the point taken out by moving the digits before it up by one byte,
+// then the eight digits summed in three multiplications. Gives the digits as
+// an integer and the number of them after the point; false for any other
+// bytes.
+inline bool ReadEightBytes(std::uint64_t x, std::uint64_t& digits, int& fractionDigits,
+                           bool& hasPoint) {
+  // Per byte, bit 7: a digit, a point. Bytes above 0x7F are refused, and
+  // without them no byte carries into the next.
+  const std::uint64_t top = 0x80 * kBytes;
+  const std::uint64_t digit = (x + (0x80 - 0x30) * kBytes) & ~(x + (0x80 - 0x3A) * kBytes) & top;
+  const std::uint64_t point = ~((x ^ (0x2E * kBytes)) + 0x7F * kBytes) & top;
+  if (((digit | point) != top) | ((x & top) != 0) | ((point & (point - 1)) != 0)) return false;
+  hasPoint = point != 0;
+
+  // The point out: the bytes before it one place up, '0' in front.
+  const std::uint64_t before = (point >> 7) - (point != 0);
+  x = (x & ~(before | (point >> 7) * 0xFF)) | ((x & before) << 8) | (point != 0) * 0x30;
+  fractionDigits = 7 - (std::countr_zero(point | std::uint64_t{1} << 63) >> 3);
+
+  // Digit pairs, then fours, then all eight; the first byte is the highest.
+  x -= 0x30 * kBytes;
+  x = x * 10 + (x >> 8);
+  digits = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+  return true;
+}
+
 // A plain decimal of 1 to 8 code units, digits with at most one point and
 // nothing else, read without a branch per character: the text right-aligned
-// in eight bytes with '0' in front, every byte checked at once, the point
-// taken out by moving the digits before it up by one byte, then the eight
-// digits summed in three multiplications. Gives the digits as an integer and
-// the number of them after the point; false for any other text.
+// in eight bytes with '0' in front, then read as those bytes.
 inline bool ReadShortDecimal(const char16_t* p, std::ptrdiff_t n, std::uint64_t& digits,
                              int& fractionDigits) {
   if (n > 8) return false;
@@ -257,27 +285,9 @@ inline bool ReadShortDecimal(const char16_t* p, std::ptrdiff_t n, std::uint64_t&
     high = kZeros;
   }
   if (((high | low) & 0xFF00 * kLanes) != 0) return false;  // no unit above 0xFF
-  std::uint64_t x = PackLanes(high) | std::uint64_t{PackLanes(low)} << 32;
-
-  // Per byte, bit 7: a digit, a point. Bytes above 0x7F are refused, and
-  // without them no byte carries into the next.
-  const std::uint64_t top = 0x80 * kBytes;
-  const std::uint64_t digit = (x + (0x80 - 0x30) * kBytes) & ~(x + (0x80 - 0x3A) * kBytes) & top;
-  const std::uint64_t point = ~((x ^ (0x2E * kBytes)) + 0x7F * kBytes) & top;
-  if (((digit | point) != top) | ((x & top) != 0) | ((point & (point - 1)) != 0)) return false;
-
-  // The point out: the bytes before it one place up, '0' in front.
-  const std::uint64_t before = (point >> 7) - (point != 0);
-  x = (x & ~(before | (point >> 7) * 0xFF)) | ((x & before) << 8) | (point != 0) * 0x30;
-  fractionDigits = 7 - (std::countr_zero(point | std::uint64_t{1} << 63) >> 3);
-
-  // Digit pairs, then fours, then all eight; the first byte is the highest.
-  x -= 0x30 * kBytes;
-  x = x * 10 + (x >> 8);
-  digits = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
-  return true;
+  bool point;
+  return ReadEightBytes(PackLanes(high) | std::uint64_t{PackLanes(low)} << 32, digits,
+                        fractionDigits, point);
 }
 
 }  // namespace
@@ -468,6 +478,63 @@ Double StrToFloatBytes(std::string_view s) {
   String wide(s.size(), u'\0');
   for (size_t i = 0; i < s.size(); ++i) wide[i] = static_cast<unsigned char>(s[i]);
   return StrToFloatSafe(wide);
+}
+
+namespace {
+
+// The first n (1..8) bytes at p, which may be read up to p + 8, right-aligned
+// in a word (the last of them highest) with '0' before them.
+inline std::uint64_t LoadBytes(const char* p) {
+  std::uint64_t x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  }
+  return x;
+}
+
+inline std::uint64_t RightAligned(const char* p, std::ptrdiff_t n) {
+  const std::uint64_t x = LoadBytes(p);
+  const unsigned pad = static_cast<unsigned>(8 - n) * 8u;  // 0 .. 56
+  return (x << pad) | (kZeros8 & ((std::uint64_t{1} << pad) - 1));
+}
+
+}  // namespace
+
+Double StrToFloatBytesPadded(std::string_view s) {
+  // The same decimals as StrToFloatBytes takes, read eight bytes at a time
+  // without a branch per character: at most eight digits and a point as in
+  // the reading of units above, up to sixteen as two such words, the point
+  // then in the second.
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  if (p != end && s.size() <= 17) {
+    const bool negative = *p == '-';
+    const char* const q = p + (negative || *p == '+');
+    const std::ptrdiff_t n = end - q;
+    std::uint64_t m = 0;
+    int fraction = 0;
+    bool point = false, plain = false;
+    if (n >= 1 && n <= 8) {
+      plain = ReadEightBytes(RightAligned(q, n), m, fraction, point);
+    } else if (n > 8 && n <= 16) {
+      std::uint64_t high, low;
+      int highFraction;
+      bool highPoint;
+      const std::uint64_t last = LoadBytes(q + n - 8);
+      plain = ReadEightBytes(RightAligned(q, n - 8), high, highFraction, highPoint) && !highPoint &&
+              ReadEightBytes(last, low, fraction, point) && n - point <= 15;
+      m = high * (point ? 10000000u : 100000000u) + low;
+    }
+    if (plain && fraction <= 4) {
+      const Double v =
+          static_cast<Double>(static_cast<std::int64_t>(m)) / kExactPow10Double[fraction];
+      return std::bit_cast<Double>(std::bit_cast<std::uint64_t>(v) |
+                                   std::uint64_t{negative} << 63);
+    }
+  }
+  return StrToFloatBytes(s);
 }
 
 namespace {

@@ -400,18 +400,27 @@ TEST(NumberTextCross, ShortTextsWithManyDecimalsReadAsBefore) {
 // every shape of text and on random decimals around the edges of its fast
 // form (15 digits, four decimals).
 TEST(NumberTextCross, ReadingBytesGivesTheSameNumber) {
+  // The padded reading with characters after the text that would change
+  // the number, were they read as part of it.
   auto same = [](const std::string& text) {
-    const Double got = StrToFloatBytes(text), want = StrToFloatSafe(Widen(text));
-    if (Bits(got) == Bits(want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "\"" << text << "\" read " << got << ", as units " << want;
+    const Double want = StrToFloatSafe(Widen(text));
+    for (const char* after : {"7777777777777777", ".5-e1 .9\x80\"=+1234"}) {
+      const std::string padded = text + after;
+      const Double bytes = StrToFloatBytes(text),
+                   fast = StrToFloatBytesPadded(std::string_view(padded).substr(0, text.size()));
+      if (Bits(bytes) != Bits(want) || Bits(fast) != Bits(want))
+        return ::testing::AssertionFailure() << "\"" << text << "\" read " << bytes << " and "
+                                             << fast << ", as units " << want;
+    }
+    return ::testing::AssertionSuccess();
   };
   for (const char* text :
        {"", "-", "+", ".", "-.", "+.", "0", "-0", "+0", "007.50", "1.", ".5", "-.5", "1.2.3",
         "--1", "+-1", " 1", "1 ", "1e5", "1E-3", "-1.5e+2", "0x10", "$10", "12a", "1,5",
         "123456789012345", "-123456789012345", "1234567890123456", "12345678901.2345",
         "1234567890.12345", "9007199254740993", "0000000000000001.5", "1.23456", "-0.0001",
-        "99999999999.9999", "\x82\xA0", "1\x80",
+        "99999999999.9999", "\x82\xA0", "1\x80", "12345678.1234", "1234567.12345",
+        ".1234567", "1234567.", "12345678.", "123456789.1", "1.1.", "12345678901234.5",
         "1234567890123456789012345678901234567890123456789012345678901234567890.5"}) {
     ASSERT_TRUE(same(text));
   }
