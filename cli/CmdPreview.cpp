@@ -35,6 +35,20 @@ int CmdPreview(const std::vector<std::string>& args) {
   if (!cli::ApplyAnsiCodePage(cmd, *parsed)) return 2;
   if (platform::IsDirectory(*svgPath)) return cli::Fail(cmd, cli::FolderMessage(svgArg), 2);
   TJGdata jg;
+  if (parsed->Has("--host")) {
+    // The file the command lines were drawn from: its text styles and scales
+    // come first, as the host reads the lines with them.
+    const std::string hostArg = parsed->Value("--host");
+    const auto hostPath = cli::PathFromArg(hostArg);
+    if (!hostPath) return cli::UsageError(cmd, msg::Utf8("cli.err.path-not-utf8"));
+    if (hostArg.empty()) return cli::UsageError(cmd, msg::Utf8("cli.err.path-empty", {u"--host"}));
+    TJGdata host;
+    if (const auto problem =
+            cli::ReadExchange(hostArg, *hostPath, host, cli::MissingExchange::Refuse)) {
+      return cli::Fail(cmd, cli::NothingWritten(problem->message), problem->code);
+    }
+    jg.TakeDrawingState(host);
+  }
   if (const auto problem =
           cli::ReadExchange(exchangeArg, *exchangePath, jg, cli::MissingExchange::Refuse)) {
     return cli::Fail(cmd, cli::NothingWritten(problem->message), problem->code);

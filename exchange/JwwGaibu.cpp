@@ -211,6 +211,20 @@ std::array<TJGdata::ListMemory, TJGdata::kBigLists> TJGdata::BigListMemory() {
   return {MemoryOf(EntLine, EntLineN), MemoryOf(EntText, EntTextN), MemoryOf(EntNo, EntN)};
 }
 
+void TJGdata::TakeDrawingState(const TJGdata& host) {
+  Jikukaku = host.Jikukaku;
+  LGrpScale = host.LGrpScale;
+  ZumenXsize = host.ZumenXsize;
+  ZumenYsize = host.ZumenYsize;
+  Mojisyu = host.Mojisyu;
+  RGB = host.RGB;
+  Zusun = host.Zusun;
+  AreaX1 = host.AreaX1;
+  AreaY1 = host.AreaY1;
+  AreaX2 = host.AreaX2;
+  AreaY2 = host.AreaY2;
+}
+
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.release();

@@ -406,6 +406,11 @@ class TJGdata : private TJwwWorkingSet {
   // big file or table never copies a list while it grows by blocks and the
   // lists never hold much more than their blocks.
   void ReserveFor(const Room& more);
+  // Takes the drawing state that the header lines of `host` set (scales,
+  // paper, text styles, colours), as reading a file that starts with those
+  // lines would: command lines read afterwards take their text sizes and
+  // colours from it.
+  void TakeDrawingState(const TJGdata& host);
   // Where the biggest lists (lines, texts, the order list) stand in memory:
   // each one's storage, the bytes its records fill and the bytes it has room
   // for. The reading thread readies the room ahead of the records from it.

@@ -98,6 +98,12 @@ const std::vector<Entry> kCatalogue = {
     {"cli.opt.preview.exchange", u"読み込む受け渡しファイル", u"the exchange file to read"},
     {"cli.opt.preview.svg", u"書き出す SVG ファイル（- は標準出力）",
      u"the SVG file to write; - is standard output"},
+    {"cli.opt.preview.host",
+     u"コマンド行の作図元になった受け渡しファイル（ツールが書き込む前のもの）。その文字種・縮尺・色を\n"
+     u"先に読み込み、文字をホストが作図するとおりの大きさと色で描きます",
+     u"the exchange file the command lines were drawn from (as it was before\n"
+     u"the tool wrote into it): its text styles, scales and colours are read\n"
+     u"first, so that texts show in the size and colour the host draws them"},
     {"cli.opt.preview.cells",
      u"extract が見つける表を重ねて描く。セルの枠はオレンジ、書き出す表（最も大きい表）では\n"
      u"文字のあるセルを青、空のセルを黄色で示します",

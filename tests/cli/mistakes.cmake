@@ -75,6 +75,10 @@ case(folder_exchange 2 "is a folder" draw --exchange @W@/folder --table ${T})
 case(rewrite_swapped 2 "does not look like an exchange file" rewrite --exchange ${T})
 case(preview_swapped 2 "does not look like an exchange file"
      preview --exchange ${T} --svg @W@/out.svg)
+case(preview_host_table 2 "does not look like an exchange file"
+     preview --exchange ${X} --host ${T} --svg @W@/out.svg)
+case(preview_host_typo 2 "no exchange file '@W@/JWC_TEMP.TX'"
+     preview --exchange ${X} --host @W@/JWC_TEMP.TX --svg @W@/out.svg)
 case(extract_swapped 2 "does not look like an exchange file" extract --exchange ${T})
 case(extract_folder 2 "is a folder" extract --exchange @W@/folder)
 # --- the table ---
