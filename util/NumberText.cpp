@@ -560,6 +560,13 @@ inline std::uint64_t EightDigits(std::uint32_t v) {
   return (tens | (quarters - tens * 10u) << 8) + 0x3030303030303030ull;
 }
 
+// The bytes of d up to its highest nonzero one, 0 when d is 0: the decimals
+// to show, when d holds them with their trailing zeros as zero bytes. Without
+// a branch on d == 0, which a whole number makes as often as not.
+inline int ShownBytes(std::uint64_t d) {
+  return (static_cast<int>(std::bit_width((d << 1) | 1u)) + 6) >> 3;
+}
+
 // Number of decimal digits of v, 1 for 0.
 inline int DigitCount32(std::uint32_t v) {
   static constexpr std::uint32_t kPow10[] = {1u,      10u,      100u,      1000u,      10000u,
@@ -687,7 +694,7 @@ C* WriteFloat(C* out, Double x) {
       StoreBytes(o, digits >> (8 * zeros));
       o += 5 - zeros;
       const std::uint64_t decimals = digits >> 40;  // bytes 5..7
-      const int shown = (static_cast<int>(std::bit_width(decimals ^ 0x303030u)) + 7) >> 3;
+      const int shown = ShownBytes(decimals ^ 0x303030u);
       *o = static_cast<C>('.');
       StoreBytes(o + 1, decimals);
       return o + shown + (shown != 0);
@@ -719,7 +726,7 @@ template <class C>
       StoreBytes(o + 8, static_cast<std::uint64_t>(all >> 64));
       o += wholeDigits;
       const std::uint64_t decimals = last8 >> 16;  // bytes 2..7
-      const int shown = (static_cast<int>(std::bit_width(decimals ^ 0x303030303030ull)) + 7) >> 3;
+      const int shown = ShownBytes(decimals ^ 0x303030303030ull);
       *o = static_cast<C>('.');
       StoreBytes(o + 1, decimals);
       return o + shown + (shown != 0);
