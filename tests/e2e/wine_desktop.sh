@@ -23,12 +23,15 @@ e2e_require_tools() {
 }
 
 xvfb_pid="" app_pid="" clip_pid=""
+# Every step runs, whatever the one before gave: a process that has ended
+# already must not leave the virtual screen running (under set -e a failed
+# kill would end the clean-up there, and the script with it).
 e2e_cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$clip_pid" ]; then kill "$clip_pid" 2>/dev/null || true; fi
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
 }
 
 screenshot() {  # file
