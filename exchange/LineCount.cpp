@@ -63,10 +63,23 @@ TJGdata::Room ScanLineStarts(const Char* p, const Char* end) {
   return h;
 }
 
+// A dimension's line and text come after its "msg" and were counted as a
+// line and a text, two entities; but they make the one dimension, not records
+// of those lists, so they come off once the file is counted. (Where a "msg"
+// lacks them the lists grow by blocks past their room, as for a file that
+// grew since.)
+TJGdata::Room Settled(TJGdata::Room h) {
+  const auto less = [](size_t& n, size_t by) { n -= n < by ? n : by; };
+  less(h.lines, h.dims);
+  less(h.texts, h.dims);
+  less(h.entities, h.dims);
+  return h;
+}
+
 }  // namespace
 
 TJGdata::Room CountLineStarts(std::u16string_view text) {
-  return ScanLineStarts(text.data(), text.data() + text.size());
+  return Settled(ScanLineStarts(text.data(), text.data() + text.size()));
 }
 
 void LineStartScan::Feed(std::string_view bytes) {
@@ -106,7 +119,7 @@ void LineStartScan::Feed(std::string_view bytes) {
 TJGdata::Room LineStartScan::Finish() {
   if (open_ && !blanks_) CountLine(room_, head_, len_);
   open_ = false;
-  return room_;
+  return Settled(room_);
 }
 
 void LineStartScan::Keep(const char* p, const char* q) {

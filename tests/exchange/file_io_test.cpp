@@ -183,7 +183,8 @@ TEST_F(ExchangeFile, BigFileReadsLikeTheWholeText) {
 // The first reading counts the lines that become records and reserves room
 // for exactly that many, in blocks: one line too few and the list would grow
 // to twice its room; lines of any length and start, blank ones, lone CRs and
-// a line that a read piece cuts count as the parse takes them.
+// a line that a read piece cuts count as the parse takes them, and the line
+// and text of a dimension count for the dimension only.
 TEST_F(ExchangeFile, FirstReadingReservesTheRoomTheLinesTake) {
   std::string text = "lg0\r\nly0\r\n";
   const char* const ends[] = {"\r\n", "\n", "\r\n\r\n", "\n \t\n"};
@@ -192,6 +193,7 @@ TEST_F(ExchangeFile, FirstReadingReservesTheRoomTheLinesTake) {
     const std::string x = std::to_string(k) + (k % 2 == 0 ? std::string(70, '0') : "");
     text += x + " 0." + std::to_string(k % 97) + " " + x + ".5 -1" + ends[k % 4];
     if (k % 4 == 0) text += "ci " + std::to_string(k) + " 0 " + std::to_string(k % 9 + 1) + "\n";
+    if (k % 4 == 1) text += "msg\n0 " + std::to_string(k) + " 10 " + std::to_string(k) + "\ncs 5 0 10 0 \"10\n";
   }
   ASSERT_GT(text.size(), platform::kReadPieceBytes);
   Put(path_, text);
@@ -199,8 +201,11 @@ TEST_F(ExchangeFile, FirstReadingReservesTheRoomTheLinesTake) {
   ASSERT_TRUE(g.OpenTempFile(Path()));
   ASSERT_EQ(g.EntLineN, 4001);
   ASSERT_EQ(g.EntCircN, 1001);
+  ASSERT_EQ(g.EntDimN, 1000);
+  ASSERT_EQ(g.EntTextN, 0);
   EXPECT_EQ(g.EntLine.capacity(), 5000u);
-  EXPECT_EQ(g.EntNo.capacity(), 6000u);
+  EXPECT_EQ(g.EntText.capacity(), 0u);
+  EXPECT_EQ(g.EntNo.capacity(), 7000u);
 }
 
 // A big file is split into lines on a second thread and handed over in
