@@ -260,7 +260,8 @@ int CmdDraw(const std::vector<std::string>& args) {
   if (const auto problem = cli::ReadExchange(exchangeArg, *exchangePath, jg,
                                              parsed->Has("--new")
                                                  ? cli::MissingExchange::EmptyDrawing
-                                                 : cli::MissingExchange::RefuseUnlessNew)) {
+                                                 : cli::MissingExchange::RefuseUnlessNew,
+                                             true)) {
     return cli::Fail(cmd, cli::NothingWritten(problem->message), problem->code);
   }
   jg.S_Init();

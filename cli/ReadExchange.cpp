@@ -180,7 +180,7 @@ std::string FolderMessage(const std::string& arg) {
 }
 
 std::optional<ExchangeProblem> ReadExchange(const std::string& arg, const String& path,
-                                            TJGdata& jg, MissingExchange missing) {
+                                            TJGdata& jg, MissingExchange missing, bool tableToo) {
   const String name = Utf8ToUtf16(arg);
   if (platform::IsDirectory(path)) return ExchangeProblem{2, FolderMessage(arg)};
   const bool exists = platform::FileExists(path);
@@ -191,7 +191,8 @@ std::optional<ExchangeProblem> ReadExchange(const std::string& arg, const String
                                         {name})};
   }
   if (exists && !LooksLikeExchangeFile(path)) {
-    return ExchangeProblem{2, msg::Utf8("cli.err.not-exchange", {name})};
+    return ExchangeProblem{
+        2, msg::Utf8(tableToo ? "cli.err.not-exchange-table" : "cli.err.not-exchange", {name})};
   }
   platform::FileError error;
   if (!jg.OpenTempFile(path, &error)) {

@@ -29,9 +29,11 @@ struct ExchangeProblem {
 // exit code 2 and nothing read: a missing file (unless `missing` says it is an
 // empty drawing), a folder, and a file with content of which no line is an
 // exchange line. A file that exists but cannot be read is exit code 1. On
-// success `jg` holds the drawing and nullopt comes back.
+// success `jg` holds the drawing and nullopt comes back. A command that also
+// takes a table (`tableToo`) asks whether the two were swapped.
 std::optional<ExchangeProblem> ReadExchange(const std::string& arg, const String& path,
-                                            TJGdata& jg, MissingExchange missing);
+                                            TJGdata& jg, MissingExchange missing,
+                                            bool tableToo = false);
 
 // Whether the file looks like an exchange file: empty, or at least one of its
 // lines is an exchange line. Reads only up to the first such line.

@@ -181,6 +181,9 @@ const std::vector<Entry> kCatalogue = {
     {"cli.err.folder", u"「{1}」はフォルダーです。ファイルを指定してください",
      u"'{1}' is a folder; name a file"},
     {"cli.err.not-exchange",
+     u"「{1}」は受け渡しファイルではないようです（受け渡しファイルの行が 1 行もありません）",
+     u"'{1}' does not look like an exchange file (no line in it is one)"},
+    {"cli.err.not-exchange-table",
      u"「{1}」は受け渡しファイルではないようです（受け渡しファイルの行が 1 行もありません）。"
      u"--exchange と --table を逆に指定していませんか",
      u"'{1}' does not look like an exchange file (no line in it is one); are "

@@ -66,16 +66,17 @@ endfunction()
 
 set(X @W@/JWC_TEMP.TXT)
 set(T @W@/table.csv)
-# --- the exchange file ---
+# --- the exchange file (only draw, which also takes a table, asks whether the two were swapped) ---
 case(swapped 2 "does not look like an exchange file (no line in it is one); are --exchange and --table swapped?"
      draw --exchange ${T} --table ${X})
 case(typo 2 "no exchange file '@W@/JWC_TEMP.TX'; check the path, or give --new"
      draw --exchange @W@/JWC_TEMP.TX --table ${T})
 case(folder_exchange 2 "is a folder" draw --exchange @W@/folder --table ${T})
-case(rewrite_swapped 2 "does not look like an exchange file" rewrite --exchange ${T})
-case(preview_swapped 2 "does not look like an exchange file"
+case(rewrite_swapped 2 "does not look like an exchange file (no line in it is one); nothing written"
+     rewrite --exchange ${T})
+case(preview_swapped 2 "does not look like an exchange file (no line in it is one); nothing written"
      preview --exchange ${T} --svg @W@/out.svg)
-case(preview_host_table 2 "does not look like an exchange file"
+case(preview_host_table 2 "does not look like an exchange file (no line in it is one); nothing written"
      preview --exchange ${X} --host ${T} --svg @W@/out.svg)
 case(preview_host_typo 2 "no exchange file '@W@/JWC_TEMP.TX'"
      preview --exchange ${X} --host @W@/JWC_TEMP.TX --svg @W@/out.svg)
