@@ -11,11 +11,10 @@ Integer StrToIntSafe(std::u16string_view s);
 String IntToText(Integer v);
 Double StrToFloatSafe(std::u16string_view s);
 // The same reading of a text of bytes, each byte the character of its own
-// code (ASCII as it is): the same Double, bit for bit, without widening the
-// usual numbers first.
+// code (ASCII as it is): the same Double, bit for bit.
 Double StrToFloatBytes(std::string_view s);
 // The same for a text whose bytes may be read up to sixteen from its start
-// (past its end, when it is shorter): faster for the usual numbers.
+// (past its end, when it is shorter), the usual numbers without widening.
 Double StrToFloatBytesPadded(std::string_view s);
 String FloatToText(Double x);  // always writes the full stop as decimal separator
 // The same texts written into a buffer of at least kNumberChars characters

@@ -433,43 +433,8 @@ Double StrToFloatSafe(std::u16string_view s) {
 }
 
 Double StrToFloatBytes(std::string_view s) {
-  // The usual number of a drawing: a sign or none, then at most 15 digits
-  // with at most one point and at most four decimals. The digits are then an
-  // exact Double, and so is the power of ten, and one division gives the
-  // value the extended-precision reading arrives at: the quotient m / 10^f
-  // can lie near a point halfway between two Doubles only as near as
-  // 2^(e-53) / 5^f, where e is its binary exponent (a multiple of 2^f is
-  // left over in the numerator), which for 5^f < 2^11 is more than the half
-  // step 2^(e-64) of the extended type, so rounding it first to that type
-  // never lands on such a point. The sign is put on last, as there.
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  if (p != end) {
-    const bool negative = *p == '-';
-    const char* q = p + (negative || *p == '+');
-    const char* const first = q;
-    std::uint64_t m = 0;
-    while (q != end && static_cast<unsigned char>(*q - '0') < 10)
-      m = m * 10 + static_cast<unsigned>(*q++ - '0');
-    std::ptrdiff_t digits = q - first, fraction = 0;
-    const bool point = q != end && *q == '.';
-    if (point) {
-      const char* const f = ++q;
-      while (q != end && static_cast<unsigned char>(*q - '0') < 10)
-        m = m * 10 + static_cast<unsigned>(*q++ - '0');
-      fraction = q - f;
-      digits += fraction;
-    }
-    // Something after the sign (a lone point reads as 0), nothing after the
-    // digits.
-    if (q == end && (digits > 0 || point) && digits <= 15 && fraction <= 4) {
-      const Double v =
-          static_cast<Double>(static_cast<std::int64_t>(m)) / kExactPow10Double[fraction];
-      return std::bit_cast<Double>(std::bit_cast<std::uint64_t>(v) |
-                                   std::uint64_t{negative} << 63);
-    }
-  }
-  // Everything else as the wide reading takes it.
+  // As the units they stand for; the usual numbers of a line take the
+  // padded reading below, which comes here for all else.
   char16_t units[64];
   if (s.size() <= std::size(units)) {
     for (size_t i = 0; i < s.size(); ++i) units[i] = static_cast<unsigned char>(s[i]);
@@ -503,10 +468,18 @@ inline std::uint64_t RightAligned(const char* p, std::ptrdiff_t n) {
 }  // namespace
 
 Double StrToFloatBytesPadded(std::string_view s) {
-  // The same decimals as StrToFloatBytes takes, read eight bytes at a time
-  // without a branch per character: at most eight digits and a point as in
-  // the reading of units above, up to sixteen as two such words, the point
-  // then in the second.
+  // The usual number of a drawing: a sign or none, then at most 15 digits
+  // with at most one point and at most four decimals, read eight bytes at a
+  // time without a branch per character: up to eight as in the reading of
+  // units above, up to sixteen as two such words, the point then in the
+  // second. The digits are then an exact Double, and so is the power of ten,
+  // and one division gives the value the extended-precision reading arrives
+  // at: the quotient m / 10^f can lie near a point halfway between two
+  // Doubles only as near as 2^(e-53) / 5^f, where e is its binary exponent (a
+  // multiple of 2^f is left over in the numerator), which for 5^f < 2^11 is
+  // more than the half step 2^(e-64) of the extended type, so rounding it
+  // first to that type never lands on such a point. The sign is put on last,
+  // as there.
   const char* p = s.data();
   const char* const end = p + s.size();
   if (p != end && s.size() <= 17) {
