@@ -253,9 +253,9 @@ size_t NonAsciiFrom(std::string_view s, size_t i) {
 
 // The store holds UTF-8 with every CR LF already, so a UTF-8 file takes the
 // bytes as they are, apart from lone surrogates.
-TJwwLinePieces::TJwwLinePieces(LineEncoding encoding, bool mark)
+TJwwLinePieces::TJwwLinePieces(LineEncoding encoding)
     : utf8_(encoding == LineEncoding::Utf8Bom),
-      bom_(utf8_ && mark),
+      bom_(utf8_),
       keepsAscii_(!utf8_ && platform::AnsiCodePageKeepsAscii()) {}
 
 void TJwwLinePieces::Take(std::string_view stored) {
@@ -269,13 +269,6 @@ void TJwwLinePieces::TakeLines(const TJwwMemLines& part, size_t lines) {
   pos_ = 0;
   numbers_ = part.kept_ ? part.numbers_.data() : nullptr;
   nextNumber_ = 0;
-}
-
-void TJwwLinePieces::TakeSlice(const TJwwMemLines& part, const TJwwMemLines::Slice& slice) {
-  all_ = part.Raw(part.size()).substr(slice.from, slice.to - slice.from);
-  pos_ = 0;
-  numbers_ = part.kept_ ? part.numbers_.data() : nullptr;
-  nextNumber_ = slice.firstNumber;
 }
 
 bool TJwwLinePieces::Next(std::string_view& piece) {
@@ -365,26 +358,6 @@ std::string_view TJwwMemLines::Stored(size_t lines) const {
 std::string_view TJwwMemLines::Raw(size_t lines) const {
   const size_t n = std::min(lines, ends_.size());
   return std::string_view(data_, n == 0 ? 0 : static_cast<size_t>(EndOf(n - 1)));
-}
-
-std::vector<TJwwMemLines::Slice> TJwwMemLines::Slices(size_t lines, size_t count) const {
-  const std::string_view all = Raw(lines);
-  std::vector<Slice> slices;
-  if (all.empty()) return slices;
-  const size_t size = all.size();
-  const size_t step = count > 1 ? size / count + 1 : size;
-  Slice slice;
-  while (slice.from < size) {
-    size_t to = size - slice.from > step ? all.find('\n', slice.from + step) : std::string_view::npos;
-    to = to == std::string_view::npos ? size : to + 1;  // every line ends with one
-    slice.to = to;
-    slices.push_back(slice);
-    if (kept_ && to < size)
-      slice.firstNumber += static_cast<size_t>(
-          std::count(all.data() + slice.from, all.data() + to, kNumberMark));
-    slice.from = to;
-  }
-  return slices;
 }
 
 bool TJwwMemLines::WriteTo(LineEncoding encoding, size_t lines,

@@ -110,15 +110,6 @@ class TJwwMemLines {
   // until the buffer changes. Not while numbers are kept in the lines.
   std::string_view Stored(size_t lines) const;
 
-  // A stretch of whole lines of the stored text, [from, to) in bytes, and
-  // the index of the first kept number in it.
-  struct Slice {
-    size_t from = 0, to = 0, firstNumber = 0;
-  };
-  // Lines 0 .. lines-1 cut into at most `count` slices of about the same
-  // size, each ending with a line; fewer when the lines are few.
-  std::vector<Slice> Slices(size_t lines, size_t count) const;
-
  private:
   // Offset just past line k's CR LF.
   std::uint64_t EndOf(size_t k) const;
@@ -163,16 +154,12 @@ class TJwwMemLines {
 // before the first part only.
 class TJwwLinePieces {
  public:
-  // `mark`: the byte-order mark of a UTF-8 file goes before the first piece
-  // (false where the pieces continue a file that has it already).
-  explicit TJwwLinePieces(LineEncoding encoding, bool mark = true);
+  explicit TJwwLinePieces(LineEncoding encoding);
   // Takes the next part, stored text without kept numbers, which must stay
   // as it is until Next returns false.
   void Take(std::string_view stored);
   // The same for lines 0 .. lines-1 of `part`, kept numbers and all.
   void TakeLines(const TJwwMemLines& part, size_t lines);
-  // The same for one slice of those lines (TJwwMemLines::Slices).
-  void TakeSlice(const TJwwMemLines& part, const TJwwMemLines::Slice& slice);
   // Sets the next piece (valid until the next call); false once the part
   // taken is used up.
   bool Next(std::string_view& piece);

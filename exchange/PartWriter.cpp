@@ -11,169 +11,18 @@
 // maker that the writer still holds its part; `ended_` that the write is over
 // and nothing more is wanted. Where no thread can be started the writer runs
 // on the maker's thread and calls the maker whenever it needs a part.
-//
-// Where the machine has processors to spare, the writer cuts each part into
-// slices of whole lines (TJwwMemLines::Slices) and converts the first itself
-// while a few converter threads convert the others (SliceConverters). The
-// second hand-over: the writer hands the part out (Start) and takes each
-// slice's bytes in order (Get), waiting under the converters' mutex for the
-// slice to be done; a converter takes the next slice under that mutex,
-// converts it outside the lock into bytes of its own and says so under the
-// mutex again. The part stays the writer's throughout: it is read, never
-// changed, by the converters, and the writer comes back for the next hand
-// only once every slice is done (Drain, also when the write ended early).
-#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/SaveFile.h"
 #include "platform/Platform.h"
 
 namespace {
-
-// Converter threads beside the writer when a test asked for a number of them
-// (jww_testing::ConvertSlicesOn); else SIZE_MAX: as the machine allows.
-size_t gConverters = SIZE_MAX;
-
-// As many converter threads as the processors that the maker and the writer
-// leave free, at most three: beyond that the maker is the slower side.
-size_t ConverterThreads() {
-  if (gConverters != SIZE_MAX) return gConverters;
-  const unsigned processors = std::thread::hardware_concurrency();
-  return processors > 2 ? std::min<size_t>(processors - 2, 3) : 0;
-}
-
-// Converts slices 1.. of the writer's part on threads of their own; slice 0
-// is the writer's. Where fewer threads could be started than asked for, the
-// writer converts what none took.
-class SliceConverters {
- public:
-  using Slice = TJwwMemLines::Slice;
-
-  SliceConverters(LineEncoding encoding, size_t threads) {
-    for (size_t k = 0; k <= threads; ++k) jobs_.push_back(std::make_unique<Job>(encoding));
-    for (size_t k = 0; k < threads; ++k) {
-      try {
-        threads_.emplace_back([this] { Run(); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
-  SliceConverters(const SliceConverters&) = delete;
-  SliceConverters& operator=(const SliceConverters&) = delete;
-  ~SliceConverters() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-      next_ = count_;  // the slices nobody took yet stay unconverted
-    }
-    work_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  // How many slices a part is cut into: one for the writer, one a thread.
-  size_t Slices() const { return threads_.size() + 1; }
-
-  // Hands slices 1.. of `part` out; the part must stay as it is until Drain.
-  void Start(const TJwwMemLines& part, const std::vector<Slice>& slices) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      part_ = &part;
-      slices_ = &slices;
-      count_ = std::min(slices.size(), jobs_.size());
-      next_ = 1;
-      for (size_t k = 1; k < count_; ++k) jobs_[k]->done = false;
-    }
-    work_.notify_all();
-  }
-
-  // The bytes of slice k (k >= 1), once converted: by a thread, or here when
-  // none has taken it. What the conversion threw is thrown here.
-  std::string_view Get(size_t k) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (next_ <= k) {
-      // Nobody took it (or those before it) yet: the writer converts it.
-      next_ = k + 1;
-      lock.unlock();
-      Convert(k);
-      lock.lock();
-    }
-    done_.wait(lock, [&] { return jobs_[k]->done; });
-    Job& job = *jobs_[k];
-    if (job.failure) std::rethrow_exception(std::exchange(job.failure, nullptr));
-    return job.bytes;
-  }
-
-  // Waits until no thread converts a slice of the part; those not taken yet
-  // are left.
-  void Drain() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    next_ = count_;
-    done_.wait(lock, [this] { return busy_ == 0; });
-  }
-
- private:
-  struct Job {
-    explicit Job(LineEncoding encoding) : pieces(encoding, false) {}
-    TJwwLinePieces pieces;
-    std::string bytes;
-    bool done = true;
-    std::exception_ptr failure;
-  };
-
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      work_.wait(lock, [this] { return quit_ || next_ < count_; });
-      if (next_ >= count_) return;  // quitting
-      const size_t k = next_++;
-      ++busy_;
-      lock.unlock();
-      Convert(k);
-      lock.lock();
-      --busy_;
-      done_.notify_all();
-    }
-  }
-
-  // Converts slice k into its job's bytes, outside the lock: only the one
-  // who took the slice touches its job until it is done.
-  void Convert(size_t k) {
-    Job& job = *jobs_[k];
-    std::exception_ptr failure;
-    try {
-      job.bytes.clear();
-      job.pieces.TakeSlice(*part_, (*slices_)[k]);
-      for (std::string_view piece; job.pieces.Next(piece);) job.bytes.append(piece);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    job.failure = failure;
-    job.done = true;
-    done_.notify_all();
-  }
-
-  std::vector<std::unique_ptr<Job>> jobs_;  // one a slice, the writer's first
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable work_, done_;
-  const TJwwMemLines* part_ = nullptr;
-  const std::vector<Slice>* slices_ = nullptr;
-  size_t count_ = 0;  // slices of the part
-  size_t next_ = 0;   // the next slice to take
-  size_t busy_ = 0;   // threads converting a slice
-  bool quit_ = false;
-};
 
 // Writes a file whose lines come in parts, on a thread of its own: while the
 // writer converts and writes one part, the maker (the caller, which polls the
@@ -186,7 +35,7 @@ class PartWriter {
   enum class Hand { Nothing, Part, End, Stop, Abort };
 
   PartWriter(const String& fn, LineEncoding encoding, platform::FileError* error)
-      : fn_(fn), error_(error), pieces_(encoding), converters_(encoding, ConverterThreads()) {}
+      : fn_(fn), error_(error), pieces_(encoding) {}
   PartWriter(const PartWriter&) = delete;
   PartWriter& operator=(const PartWriter&) = delete;
   // After an exception on the maker's side the write is abandoned (its
@@ -255,34 +104,19 @@ class PartWriter {
     } catch (...) {
       failure_ = std::current_exception();
     }
-    // Should the write have ended part-way, no converter reads the part any
-    // more once the maker may have it back.
-    converters_.Drain();
     std::lock_guard<std::mutex> lock(mutex_);
     ended_ = true;
     changed_.notify_all();
   }
 
-  // The next piece of the file: of the writer's own slice as it converts
-  // it, then each other slice's bytes whole, in order.
   bool Pull(std::string_view& piece) {
-    for (;;) {
-      if (slice_ == 0 && pieces_.Next(piece)) return true;
-      if (slice_ == 0 && !slices_.empty()) slice_ = 1;
-      if (slice_ > 0 && slice_ < slices_.size()) {
-        piece = converters_.Get(slice_++);
-        if (!piece.empty()) return true;
-        continue;
-      }
+    while (!pieces_.Next(piece)) {
       last_ = Wait();
       if (last_ == Hand::End) return false;
       if (last_ != Hand::Part) throw StopWrite();  // drops the temporary file
-      slices_ = part_.Slices(lines_, converters_.Slices());
-      slice_ = 0;
-      if (slices_.empty()) continue;
-      converters_.Start(part_, slices_);
-      pieces_.TakeSlice(part_, slices_[0]);
+      pieces_.TakeLines(part_, lines_);
     }
+    return true;
   }
 
   // The next hand, once the maker posted it; the buffer of the part before
@@ -306,13 +140,9 @@ class PartWriter {
 
   const String& fn_;
   platform::FileError* const error_;
-  TJwwLinePieces pieces_;  // the writer's own slice of the part
-  TJwwMemLines part_;      // the part being written
+  TJwwLinePieces pieces_;
+  TJwwMemLines part_;  // the part being written
   size_t lines_ = 0;
-  std::vector<TJwwMemLines::Slice> slices_;  // of the part
-  size_t slice_ = 0;                         // the one being written
-  // Declared after the part: they stop reading it before it goes.
-  SliceConverters converters_;
   const std::function<bool()>* make_ = nullptr;  // the maker, when there is no thread
   std::thread thread_;
   std::mutex mutex_;
@@ -386,7 +216,3 @@ Boolean TJGdata::SaveTempFileInParts(const String& fn, const std::function<Outpu
   if (writer.Stopped()) return alone();  // what remains after the stop, alone
   return KeptIfWritten(written, fn);
 }
-
-namespace jww_testing {
-void ConvertSlicesOn(size_t threads) { gConverters = threads; }
-}  // namespace jww_testing

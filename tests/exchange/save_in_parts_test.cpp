@@ -1,10 +1,9 @@
 // The entity list written while it is made, part by part (one part written on
 // a thread of its own while the next is made, numbers written out by the
-// writer, each part cut into slices that converter threads convert beside
-// it, or by the writer alone): the same bytes as the whole list gathered
-// first and saved in one go, in both encodings, with curves gathered, with
-// parts that the writer cuts into pieces, with nothing to send, when the Esc
-// key stops it and when the write fails.
+// writer): the same bytes as the whole list gathered first and saved in one
+// go, in both encodings, with curves gathered, with parts that the writer
+// cuts into pieces, with nothing to send, when the Esc key stops it and when
+// the write fails.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,7 +14,6 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "exchange/SaveFile.h"
 #include "platform/Platform.h"
 #include "tests/exchange/RandomEntities.h"
 #include "tests/support/ScratchDir.h"
@@ -27,14 +25,6 @@ namespace {
 struct EscOff {
   ~EscOff() { platform::testing::SetEscState({}); }
 };
-
-// Parts converted on this many threads beside the writer, until it goes.
-struct Converters {
-  explicit Converters(size_t threads) { jww_testing::ConvertSlicesOn(threads); }
-  ~Converters() { jww_testing::ConvertSlicesOn(SIZE_MAX); }
-};
-// The writer alone, and with converters (more than a small part has lines).
-constexpr size_t kConverters[] = {0, 3};
 
 class SaveInParts : public ScratchDirTest {
  protected:
@@ -106,52 +96,47 @@ TEST_F(SaveInParts, SameBytesAsTheWholeListSavedAtOnce) {
       {true, false, 1 << 20, false},
       {false, false, 3 << 19, false, 60000}, {true, true, 3 << 19, false, 60000},
   };
-  for (const size_t threads : kConverters) {
-    for (const Row& r : rows) {
-      const Converters converters(threads);
-      const std::uint32_t seeds = r.entities > 600 ? 1 : 4;
-      for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
-        SCOPED_TRACE(std::string(r.curves ? "rewritep" : "rewrite") +
-                     (r.utf8 ? " UTF-8" : " ANSI") + " parts of " + std::to_string(r.part) +
-                     " seed " + std::to_string(seed) + ", " + std::to_string(threads) +
-                     " converters");
-        std::array<Integer, 8> a = TJGdata::kNoOverrides;
-        if (r.overrides) a = {3, -1, 10, 2, 4, 5, 1, 255};
-        const int maxCurve = r.curves ? 12 : 0;
-        TJGdata whole, parts;
-        Drawing(whole, seed, r.utf8, maxCurve, r.entities);
-        Drawing(parts, seed, r.utf8, maxCurve, r.entities);
-        const std::string expected = InOneGo(whole, r.curves, a);
-        if (r.part < TJGdata::kSavePartBytes || r.entities > 600) {
-          ASSERT_GT(expected.size(), 2 * r.part) << "the drawing crosses several parts";
-        }
-        ASSERT_EQ(InParts(parts, r.curves, a, r.part), expected);
-        EXPECT_TRUE(NoTemporaries());
-        if (seed > 1) continue;
+  for (const Row& r : rows) {
+    const std::uint32_t seeds = r.entities > 600 ? 1 : 4;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+      SCOPED_TRACE(std::string(r.curves ? "rewritep" : "rewrite") + (r.utf8 ? " UTF-8" : " ANSI") +
+                   " parts of " + std::to_string(r.part) + " seed " + std::to_string(seed));
+      std::array<Integer, 8> a = TJGdata::kNoOverrides;
+      if (r.overrides) a = {3, -1, 10, 2, 4, 5, 1, 255};
+      const int maxCurve = r.curves ? 12 : 0;
+      TJGdata whole, parts;
+      Drawing(whole, seed, r.utf8, maxCurve, r.entities);
+      Drawing(parts, seed, r.utf8, maxCurve, r.entities);
+      const std::string expected = InOneGo(whole, r.curves, a);
+      if (r.part < TJGdata::kSavePartBytes || r.entities > 600) {
+        ASSERT_GT(expected.size(), 2 * r.part) << "the drawing crosses several parts";
+      }
+      ASSERT_EQ(InParts(parts, r.curves, a, r.part), expected);
+      EXPECT_TRUE(NoTemporaries());
+      if (seed > 1) continue;
 
-        // The write failing at its start, in the middle and at its last byte:
-        // reported as a whole write fails, and no file stays.
-        for (const size_t at : {size_t{0}, expected.size() / 2, expected.size() - 1}) {
-          SCOPED_TRACE("failing after " + std::to_string(at) + " bytes");
-          const auto failAfter = static_cast<std::int64_t>(at);
-          TJGdata again;
-          Drawing(again, seed, r.utf8, maxCurve, r.entities);
-          const platform::FileError error = FailingInParts(again, r.curves, a, r.part, failAfter);
-          TJGdata one;
-          Drawing(one, seed, r.utf8, maxCurve, r.entities);
-          if (r.curves) {
-            one.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-          } else {
-            one.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-          }
-          platform::FileError wholeError;
-          platform::testing::FailWritesAfter(failAfter);
-          EXPECT_FALSE(one.SaveTempFile((dir_ / "whole.txt").u16string(), &wholeError));
-          platform::testing::FailWritesAfter(-1);
-          EXPECT_EQ(error.Text(), wholeError.Text());
-          EXPECT_TRUE(error);
-          EXPECT_TRUE(NoTemporaries());
+      // The write failing at its start, in the middle and at its last byte:
+      // reported as a whole write fails, and no file stays.
+      for (const size_t at : {size_t{0}, expected.size() / 2, expected.size() - 1}) {
+        SCOPED_TRACE("failing after " + std::to_string(at) + " bytes");
+        const auto failAfter = static_cast<std::int64_t>(at);
+        TJGdata again;
+        Drawing(again, seed, r.utf8, maxCurve, r.entities);
+        const platform::FileError error = FailingInParts(again, r.curves, a, r.part, failAfter);
+        TJGdata one;
+        Drawing(one, seed, r.utf8, maxCurve, r.entities);
+        if (r.curves) {
+          one.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        } else {
+          one.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
         }
+        platform::FileError wholeError;
+        platform::testing::FailWritesAfter(failAfter);
+        EXPECT_FALSE(one.SaveTempFile((dir_ / "whole.txt").u16string(), &wholeError));
+        platform::testing::FailWritesAfter(-1);
+        EXPECT_EQ(error.Text(), wholeError.Text());
+        EXPECT_TRUE(error);
+        EXPECT_TRUE(NoTemporaries());
       }
     }
   }
@@ -174,7 +159,6 @@ TEST_F(SaveInParts, NothingToSendWritesTheLineThatSaysSo) {
 // only), also after parts went out, which the stop drops.
 TEST_F(SaveInParts, EscStopsAsInOneGo) {
   EscOff off;
-  const Converters converters(3);
   for (bool curves : {false, true}) {
     for (int escFrom : {1, 2, 5, 9}) {
       const bool utf8 = escFrom % 2 == 0;
@@ -197,26 +181,23 @@ TEST_F(SaveInParts, EscStopsAsInOneGo) {
 // Memory running out while a part is made, after parts went out: the write
 // is dropped, the file stays as it was and the exception goes on.
 TEST_F(SaveInParts, NoMemoryWhileMakingDropsTheWrite) {
-  for (const size_t threads : kConverters) {
-    for (const int failingPart : {2, 5}) {
-      const Converters converters(threads);
-      SCOPED_TRACE(std::to_string(failingPart) + ", " + std::to_string(threads) + " converters");
-      const fs::path p = dir_ / "parts.txt";
-      Put(p, "old");
-      TJGdata g;
-      g.MojiCode = true;
-      int made = 0;
-      auto part = [&] {
-        if (++made == failingPart) throw std::bad_alloc();
-        for (int k = 0; k < 50; ++k) g.S_Line(k, 0.5 * k, made, 1e-3 * k);
-        return TJGdata::OutputPart::More;
-      };
-      EXPECT_THROW(g.SaveTempFileInParts(p.u16string(), part), std::bad_alloc);
-      EXPECT_EQ(made, failingPart);
-      EXPECT_EQ(Get(p), "old");
-      EXPECT_TRUE(NoTemporaries());
-      EXPECT_EQ(g.t_Mem.size(), 0u);
-    }
+  for (const int failingPart : {2, 5}) {
+    SCOPED_TRACE(failingPart);
+    const fs::path p = dir_ / "parts.txt";
+    Put(p, "old");
+    TJGdata g;
+    g.MojiCode = true;
+    int made = 0;
+    auto part = [&] {
+      if (++made == failingPart) throw std::bad_alloc();
+      for (int k = 0; k < 50; ++k) g.S_Line(k, 0.5 * k, made, 1e-3 * k);
+      return TJGdata::OutputPart::More;
+    };
+    EXPECT_THROW(g.SaveTempFileInParts(p.u16string(), part), std::bad_alloc);
+    EXPECT_EQ(made, failingPart);
+    EXPECT_EQ(Get(p), "old");
+    EXPECT_TRUE(NoTemporaries());
+    EXPECT_EQ(g.t_Mem.size(), 0u);
   }
 }
 
