@@ -423,9 +423,10 @@ void TJGdata::S_EntAllpEnd(CurveWalk&) {
 Boolean TJGdata::SaveEntAll(const String& fn, Boolean gatherCurves,
                             const std::array<Integer, 8>& a, platform::FileError* error,
                             size_t partBytes) {
-  // Steps between looks at the size of the part.
+  // Steps between looks at the size of the part. A part is full by the
+  // memory it takes, its kept numbers counted as the values they are.
   constexpr Integer kStep = 64;
-  auto full = [&] { return t_Mem.bytes() >= partBytes; };
+  auto full = [&] { return t_Mem.footprint() >= partBytes; };
   if (gatherCurves) {
     CurveWalk walk;
     S_EntAllpBegin(walk, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);

@@ -61,6 +61,9 @@ class TJwwMemLines {
   size_t size() const { return ends_.size(); }
   // Bytes of the lines written, and of the line being built.
   size_t bytes() const { return size_; }
+  // The memory those lines take: their bytes and the values of their kept
+  // numbers, eight bytes each for the one byte that marks it in the text.
+  size_t footprint() const { return size_ + numbers_.size() * sizeof(Double); }
   size_t capacity() const { return ends_.capacity(); }
   // Line k; an entry past the written lines is empty. Not while numbers are
   // kept in the lines.
