@@ -163,11 +163,14 @@ put_clipboard() {  # file
 }
 # Chooses a file through the open dialog, which must come up.
 open_file() {  # path
+  open_windows_file "$(winpath "$1")"
+}
+open_windows_file() {  # Windows path
   local dialog
   dialog=$(wait_window '開く' 30) || fail "the open dialog did not appear"
   sleep 0.5
   xdotool windowfocus "$dialog" 2>/dev/null
-  xdotool type --delay 30 "$(winpath "$1")"
+  xdotool type --delay 30 "$1"
   xdotool key --clearmodifiers Return
   wait_gone "$dialog" 20 || fail "the open dialog did not close"
   sleep 0.5
