@@ -225,6 +225,21 @@ void TJGdata::TakeDrawingState(const TJGdata& host) {
   AreaY2 = host.AreaY2;
 }
 
+void TJGdata::TakeOutputState(const TJGdata& src) {
+  WidF = src.WidF;
+  CurCol = src.CurCol;
+  CurLtp = src.CurLtp;
+  CurWid = src.CurWid;
+  CurMjs = src.CurMjs;
+  CurMjsW = src.CurMjsW;
+  CurMjsH = src.CurMjsH;
+  CurMjsD = src.CurMjsD;
+  CurMjsC = src.CurMjsC;
+  CurFont = src.CurFont;
+  CurLGrp = src.CurLGrp;
+  CurLay = src.CurLay;
+}
+
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.release();

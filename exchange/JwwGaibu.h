@@ -52,6 +52,7 @@ struct TJwwWorkingSet {
   Boolean w_DimFl = false;
   Integer w_PtCol = 0;
   Integer w_SlCol = 0;
+  friend bool operator==(const TJwwWorkingSet&, const TJwwWorkingSet&) = default;
 };
 
 // The working set is a private part of the object: its members are the
@@ -59,6 +60,7 @@ struct TJwwWorkingSet {
 class TJGdata : private TJwwWorkingSet {
   friend struct TJGdataTestAccess;
   friend class TJwwLineReader;
+  friend class TJwwChunkMakers;  // makes the entity list output on several threads
 
  public:
   // The host's drawing state. Start values: DataInit.
@@ -441,25 +443,42 @@ class TJGdata : private TJwwWorkingSet {
   struct EntOverrides {
     Integer lgrp, lay, col, ltp, wid, tcol, mbs, scol;
   };
-  void S_EntLine(Integer index, const EntOverrides& o);
+  void S_EntLine(const TJGdata& src, Integer index, const EntOverrides& o);
   // A line of a curve block; `continues` says that the next line written is
   // the next line of the same curve, so the block stays open.
-  void S_EntPLine(Integer index, Boolean continues, Integer& state, const EntOverrides& o);
-  void S_EntCircle(Integer index, const EntOverrides& o);
-  void S_EntArc(Integer index, const EntOverrides& o);
-  void S_EntText(Integer index, const EntOverrides& o);
-  void S_EntTen(Integer index, const EntOverrides& o);
-  void S_EntMark(Integer index, const EntOverrides& o);
-  void S_EntDim(Integer index, const EntOverrides& o);
-  void S_EntSolid2(Integer index, const EntOverrides& o);
-  void S_EntSolid3(Integer index, const EntOverrides& o);
-  void S_EntSolid4(Integer index, const EntOverrides& o);
-  void S_EntSolidC(Integer index, const EntOverrides& o);
-  void S_EntSolidD(Integer index, const EntOverrides& o);
-  void S_EntSolidO(Integer index, const EntOverrides& o);
-  void S_EntSolidG(Integer index, const EntOverrides& o);
+  void S_EntPLine(const TJGdata& src, Integer index, Boolean continues, Integer& state,
+                  const EntOverrides& o);
+  void S_EntCircle(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntArc(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntText(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntTen(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntMark(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntDim(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolid2(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolid3(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolid4(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolidC(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolidD(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolidO(const TJGdata& src, Integer index, const EntOverrides& o);
+  void S_EntSolidG(const TJGdata& src, Integer index, const EntOverrides& o);
+  // SaveEntAll without curves on maker threads, chunk by chunk
+  // (EntityChunks.cpp), with `saved` what SaveEntAll returns; false, with
+  // nothing written, when the machine has no processor to spare or the list
+  // is short.
+  bool SaveEntAllInChunks(const String& fn, const std::array<Integer, 8>& a,
+                          platform::FileError* error, size_t partBytes, Boolean& saved);
+  // Takes from `src` what the attribute commands read besides the working
+  // set, so that this object writes `src`'s entities as `src` would.
+  void TakeOutputState(const TJGdata& src);
   // Writes the entity at one position of the order list with the overrides.
+  // With `src`, as every per-kind writer: the records are those of `src`,
+  // the lines and the working set this object's own, so that a maker of a
+  // chunk of the output writes the records of the object being saved.
   void S_EntOne(Integer i, const EntOverrides& o);
+  void S_EntOne(const TJGdata& src, Integer i, const EntOverrides& o);
+  void S_EntPLine(Integer index, Boolean continues, Integer& state, const EntOverrides& o) {
+    S_EntPLine(*this, index, continues, state, o);
+  }
 
   // Helpers private to one source file are declared below, each block owned
   // by the file named in its comment.
@@ -471,7 +490,7 @@ class TJGdata : private TJwwWorkingSet {
   // [output helpers: JwwOutput.cpp]
   void S_EntLayer(const TJwwEntAttr& att, const EntOverrides& o);
   void S_EntPen(const TJwwEntAttr& att, const EntOverrides& o);
-  void S_EntTextStyle(const TJwwEntText& t, const EntOverrides& o);
+  void S_EntTextStyle(const TJGdata& src, const TJwwEntText& t, const EntOverrides& o);
   void S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOverrides& o);
   // Curve number of the line at order position i; 0 for any other entry.
   Integer S_EntCurveNo(Integer i) const;

@@ -41,11 +41,11 @@ void TJGdata::S_EntPen(const TJwwEntAttr& att, const EntOverrides& o) {
   S_Wid(ValueOr(o.wid, att.Wid));
 }
 
-void TJGdata::S_EntTextStyle(const TJwwEntText& t, const EntOverrides& o) {
+void TJGdata::S_EntTextStyle(const TJGdata& src, const TJwwEntText& t, const EntOverrides& o) {
   // A text colour override turns any text into a free size with its stored
   // width, height and spacing.
   if (o.tcol == -1)
-    S_Mjs(t.cn, t.mw, t.mh, t.md, Att(t.att).Col, 0);
+    S_Mjs(t.cn, t.mw, t.mh, t.md, src.Att(t.att).Col, 0);
   else
     S_Mjs(0, t.mw, t.mh, t.md, o.tcol, 0);
   S_Mbs(ValueOr(o.mbs, t.cc));
@@ -68,19 +68,19 @@ void TJGdata::S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOv
 // ---------------------------------------------------------------------------
 // Per-kind writers.
 
-void TJGdata::S_EntLine(Integer index, const EntOverrides& o) {
-  const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntLine(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntLine& r = src.EntLine[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntPen(a, o);
   S_Attr(a.Attr);
   S_Line(r.x1, r.y1, r.x2, r.y2);
 }
 
-void TJGdata::S_EntPLine(Integer index, Boolean continues, Integer& state,
+void TJGdata::S_EntPLine(const TJGdata& src, Integer index, Boolean continues, Integer& state,
                          const EntOverrides& o) {
-  const TJwwEntLine& r = EntLine[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+  const TJwwEntLine& r = src.EntLine[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntPen(a, o);
   if (r.CrvNo >= 1 && r.CrvNo != state) {
@@ -96,36 +96,36 @@ void TJGdata::S_EntPLine(Integer index, Boolean continues, Integer& state,
   }
 }
 
-void TJGdata::S_EntCircle(Integer index, const EntOverrides& o) {
-  const TJwwEntCircle& r = EntCirc[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntCircle(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntCircle& r = src.EntCirc[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntPen(a, o);
   S_Attr(a.Attr);
   S_Circle(r.cx, r.cy, r.cr);
 }
 
-void TJGdata::S_EntArc(Integer index, const EntOverrides& o) {
-  const TJwwEntArc& r = EntArc[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntArc(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntArc& r = src.EntArc[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntPen(a, o);
   S_Attr(a.Attr);
   S_Arc(r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka);
 }
 
-void TJGdata::S_EntText(Integer index, const EntOverrides& o) {
-  const TJwwEntText& r = EntText[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntText(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntText& r = src.EntText[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
-  S_EntTextStyle(r, o);
+  S_EntTextStyle(src, r, o);
   S_Attr(a.Attr);
   S_Text(r.no, r.x1, r.y1, r.x2, r.y2, r.st);
 }
 
-void TJGdata::S_EntTen(Integer index, const EntOverrides& o) {
-  const TJwwEntPnt& r = EntPnt[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntTen(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntPnt& r = src.EntPnt[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_PCol(ValueOr(o.col, a.Col), 0);  // att.Col holds the point colour
   S_Wid(ValueOr(o.wid, a.Wid));
@@ -133,9 +133,9 @@ void TJGdata::S_EntTen(Integer index, const EntOverrides& o) {
   S_Ten(r.px, r.py);
 }
 
-void TJGdata::S_EntMark(Integer index, const EntOverrides& o) {
-  const TJwwEntMark& r = EntMark[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntMark(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntMark& r = src.EntMark[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_PCol(ValueOr(o.col, a.Col), 0);
   S_Wid(ValueOr(o.wid, a.Wid));
@@ -143,26 +143,26 @@ void TJGdata::S_EntMark(Integer index, const EntOverrides& o) {
   S_Mark(r.px, r.py, r.bai, r.ang, r.cod);
 }
 
-void TJGdata::S_EntDim(Integer index, const EntOverrides& o) {
+void TJGdata::S_EntDim(const TJGdata& src, Integer index, const EntOverrides& o) {
   // Layers and flags from the dimension, the pen from its line, the style
   // from its text.
-  const TJwwEntDim& r = EntDim[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+  const TJwwEntDim& r = src.EntDim[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
-  S_EntPen(Att(r.lin.att), o);
-  S_EntTextStyle(r.txt, o);
+  S_EntPen(src.Att(r.lin.att), o);
+  S_EntTextStyle(src, r.txt, o);
   // A dimension read from the host carries its flags on its measure line (the
   // flag lines stand before that line, which takes them); the tool's own
   // dimensions carry the same flags in both parts. Writing either keeps a
   // host's flagged dimension flagged.
-  S_Attr(a.Attr | Att(r.lin.att).Attr);
+  S_Attr(a.Attr | src.Att(r.lin.att).Attr);
   S_Dim(r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2, r.txt.x1, r.txt.y1, r.txt.x2, r.txt.y2,
         r.txt.st);
 }
 
-void TJGdata::S_EntSolid2(Integer index, const EntOverrides& o) {
-  const TJwwEntSld2& r = EntSld2[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolid2(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSld2& r = src.EntSld2[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Wid(ValueOr(o.wid, a.Wid));
@@ -170,36 +170,36 @@ void TJGdata::S_EntSolid2(Integer index, const EntOverrides& o) {
   S_Solid2(r.x1, r.y1, r.x2, r.y2);
 }
 
-void TJGdata::S_EntSolid3(Integer index, const EntOverrides& o) {
-  const TJwwEntSld3& r = EntSld3[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolid3(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSld3& r = src.EntSld3[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Attr(a.Attr);
   S_Solid3(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
 }
 
-void TJGdata::S_EntSolid4(Integer index, const EntOverrides& o) {
-  const TJwwEntSld4& r = EntSld4[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolid4(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSld4& r = src.EntSld4[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Attr(a.Attr);
   S_Solid4(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
 }
 
-void TJGdata::S_EntSolidC(Integer index, const EntOverrides& o) {
-  const TJwwEntSldC& r = EntSldC[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolidC(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSldC& r = src.EntSldC[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Attr(a.Attr);
   S_SolidC(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void TJGdata::S_EntSolidD(Integer index, const EntOverrides& o) {
-  const TJwwEntSldC& r = EntSldE[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolidD(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSldC& r = src.EntSldE[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Wid(ValueOr(o.wid, a.Wid));
@@ -207,18 +207,18 @@ void TJGdata::S_EntSolidD(Integer index, const EntOverrides& o) {
   S_SolidD(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.fl);
 }
 
-void TJGdata::S_EntSolidO(Integer index, const EntOverrides& o) {
-  const TJwwEntSldD& r = EntSldO[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolidO(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSldD& r = src.EntSldO[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Attr(a.Attr);
   S_SolidO(r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
 }
 
-void TJGdata::S_EntSolidG(Integer index, const EntOverrides& o) {
-  const TJwwEntSldD& r = EntSldG[static_cast<size_t>(index)];
-  const TJwwEntAttr& a = Att(r.att);
+void TJGdata::S_EntSolidG(const TJGdata& src, Integer index, const EntOverrides& o) {
+  const TJwwEntSldD& r = src.EntSldG[static_cast<size_t>(index)];
+  const TJwwEntAttr& a = src.Att(r.att);
   S_EntLayer(a, o);
   S_EntSolidColor(a, r.Color, o);
   S_Attr(a.Attr);
@@ -228,57 +228,59 @@ void TJGdata::S_EntSolidG(Integer index, const EntOverrides& o) {
 // ---------------------------------------------------------------------------
 // Dispatch and the two walks over the order list.
 
-void TJGdata::S_EntOne(Integer i, const EntOverrides& o) {
-  const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
+void TJGdata::S_EntOne(const TJGdata& src, Integer i, const EntOverrides& o) {
+  const TJwwEntNo& e = src.EntNo[static_cast<size_t>(i)];
   const Integer n = e.no;
   // An entry whose index lies outside its list writes nothing, like a block.
   switch (e.yn) {
     case kEntLine:
-      if (InList(n, EntLineN)) S_EntLine(n, o);
+      if (InList(n, src.EntLineN)) S_EntLine(src, n, o);
       break;
     case kEntCirc:
-      if (InList(n, EntCircN)) S_EntCircle(n, o);
+      if (InList(n, src.EntCircN)) S_EntCircle(src, n, o);
       break;
     case kEntArc:
-      if (InList(n, EntArcN)) S_EntArc(n, o);
+      if (InList(n, src.EntArcN)) S_EntArc(src, n, o);
       break;
     case kEntText:
-      if (InList(n, EntTextN)) S_EntText(n, o);
+      if (InList(n, src.EntTextN)) S_EntText(src, n, o);
       break;
     case kEntPnt:
-      if (InList(n, EntPntN)) S_EntTen(n, o);
+      if (InList(n, src.EntPntN)) S_EntTen(src, n, o);
       break;
     case kEntMark:
-      if (InList(n, EntMarkN)) S_EntMark(n, o);
+      if (InList(n, src.EntMarkN)) S_EntMark(src, n, o);
       break;
     case kEntDim:
-      if (InList(n, EntDimN)) S_EntDim(n, o);
+      if (InList(n, src.EntDimN)) S_EntDim(src, n, o);
       break;
     case kEntSld2:
-      if (InList(n, EntSld2N)) S_EntSolid2(n, o);
+      if (InList(n, src.EntSld2N)) S_EntSolid2(src, n, o);
       break;
     case kEntSld3:
-      if (InList(n, EntSld3N)) S_EntSolid3(n, o);
+      if (InList(n, src.EntSld3N)) S_EntSolid3(src, n, o);
       break;
     case kEntSld4:
-      if (InList(n, EntSld4N)) S_EntSolid4(n, o);
+      if (InList(n, src.EntSld4N)) S_EntSolid4(src, n, o);
       break;
     case kEntSldC:
-      if (InList(n, EntSldCN)) S_EntSolidC(n, o);
+      if (InList(n, src.EntSldCN)) S_EntSolidC(src, n, o);
       break;
     case kEntSldE:
-      if (InList(n, EntSldEN)) S_EntSolidD(n, o);
+      if (InList(n, src.EntSldEN)) S_EntSolidD(src, n, o);
       break;
     case kEntSldO:
-      if (InList(n, EntSldON)) S_EntSolidO(n, o);
+      if (InList(n, src.EntSldON)) S_EntSolidO(src, n, o);
       break;
     case kEntSldG:
-      if (InList(n, EntSldGN)) S_EntSolidG(n, o);
+      if (InList(n, src.EntSldGN)) S_EntSolidG(src, n, o);
       break;
     default:  // blocks the host passed are not written back
       break;
   }
 }
+
+void TJGdata::S_EntOne(Integer i, const EntOverrides& o) { S_EntOne(*this, i, o); }
 
 void TJGdata::S_EntAllBegin(EntWalk& walk, Integer a1, Integer a2, Integer a3, Integer a4,
                             Integer a5, Integer a6, Integer a7, Integer a8) {
@@ -440,6 +442,8 @@ Boolean TJGdata::SaveEntAll(const String& fn, Boolean gatherCurves,
         },
         error);
   }
+  Boolean saved = false;
+  if (SaveEntAllInChunks(fn, a, error, partBytes, saved)) return saved;
   EntWalk walk;
   Integer at = 0;  // next order position
   S_EntAllBegin(walk, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);

@@ -207,6 +207,29 @@ void TJwwMemLines::SwapLines(TJwwMemLines& other) noexcept {
   wraps_.swap(other.wraps_);
 }
 
+void TJwwMemLines::AppendLines(const TJwwMemLines& other) {
+  assert(!other.kept_ && "lines with kept numbers are read as pieces only");
+  assert(size_ == (ends_.empty() ? 0 : EndOf(ends_.size() - 1)) && "no line is open");
+  const std::string_view bytes = other.Raw(other.size());
+  const std::uint64_t base = size_;
+  if (ends_.capacity() - ends_.size() < other.size())
+    ends_.reserve(std::max(ends_.size() + other.size(), 2 * ends_.capacity()));
+  Append(bytes.data(), bytes.size());
+  try {
+    for (size_t k = 0; k < other.size(); ++k) {
+      const std::uint64_t end = base + other.EndOf(k);
+      while (wraps_.size() < (end >> 32))
+        wraps_.push_back(static_cast<std::uint32_t>(ends_.size()));
+      ends_.push_back(static_cast<std::uint32_t>(end));
+    }
+  } catch (...) {
+    // The lines appended so far stay; the bytes of the others go.
+    size_ = ends_.empty() ? 0 : static_cast<size_t>(EndOf(ends_.size() - 1));
+    throw;
+  }
+  numbersBeforeOpen_ = numbers_.size();
+}
+
 void TJwwMemLines::PutInt(Integer v) {
   if (cap_ - size_ < static_cast<size_t>(kNumberChars)) Grow(kNumberChars);
   size_ = static_cast<size_t>(IntToChars(data_ + size_, v) - data_);

@@ -103,6 +103,9 @@ class TJwwMemLines {
   void ExpandNumbers();
   // Exchanges the lines (not the KeepNumbers setting) with `other`.
   void SwapLines(TJwwMemLines& other) noexcept;
+  // Appends the lines of `other`, which holds no kept numbers, after the
+  // lines written (none may be open).
+  void AppendLines(const TJwwMemLines& other);
 
   // Hands lines 0 .. lines-1 (at most those written) to `sink` as the pieces
   // of a file in `encoding`; returns what the sink returns. The pieces are

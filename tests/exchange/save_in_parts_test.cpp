@@ -1,9 +1,10 @@
 // The entity list written while it is made, part by part (one part written on
 // a thread of its own while the next is made, numbers written out by the
-// writer): the same bytes as the whole list gathered first and saved in one
-// go, in both encodings, with curves gathered, with parts that the writer
-// cuts into pieces, with nothing to send, when the Esc key stops it and when
-// the write fails.
+// writer, or the list made in chunks on maker threads): the same bytes as the
+// whole list gathered first and saved in one go, in both encodings, with
+// curves gathered, with parts that the writer cuts into pieces, with chunks
+// made from wrong guesses, with nothing to send, when the Esc key stops it
+// and when the write fails.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/SaveFile.h"
 #include "platform/Platform.h"
 #include "tests/exchange/RandomEntities.h"
 #include "tests/support/ScratchDir.h"
@@ -24,6 +26,25 @@ namespace {
 
 struct EscOff {
   ~EscOff() { platform::testing::SetEscState({}); }
+};
+
+// How the list without curves is made: on the calling thread, or in chunks
+// on maker threads, each chunk made from the set that the positions before it
+// leave (none: every guess but the first chunk's is the walk's start set, and
+// most chunks are made again).
+struct Making {
+  size_t threads;
+  Integer chunk, replay;
+  std::string Name() const {
+    return threads == 0 ? std::string("made alone")
+                        : std::to_string(threads) + " makers, chunks of " + std::to_string(chunk) +
+                              " after " + std::to_string(replay);
+  }
+};
+constexpr Making kMakings[] = {{0, 0, 0}, {3, 7, 0}, {2, 100, 16}};
+struct MadeAs {
+  explicit MadeAs(const Making& m) { jww_testing::MakeInChunks(m.threads, m.chunk, m.replay); }
+  ~MadeAs() { jww_testing::MakeInChunks(SIZE_MAX, 0, 0); }
 };
 
 class SaveInParts : public ScratchDirTest {
@@ -73,6 +94,17 @@ class SaveInParts : public ScratchDirTest {
 // value), and curves when asked.
 void Drawing(TJGdata& g, std::uint32_t seed, bool utf8, int maxCurve, int entities = 600) {
   RandomEntities(seed).Fill(g, entities, maxCurve);
+  // The host's current text style and colours, which the text style and
+  // colour commands read.
+  g.CurMjs = seed % 2 ? 0 : static_cast<Integer>(seed % 11);
+  g.CurMjsW = 1.5 + seed % 3;
+  g.CurMjsH = 2.5;
+  g.CurMjsD = 0.5 * (seed % 2);
+  g.CurMjsC = static_cast<Integer>(1 + seed % 9);
+  g.CurCol = static_cast<Integer>(seed % 10);
+  g.CurLtp = static_cast<Integer>(seed % 9);
+  // Texts whose style number means the host's current one.
+  for (Integer k = 0; k < g.EntTextN; k += 7) g.EntText[static_cast<size_t>(k)].cn = k % 2 ? 11 : -1;
   g.MojiCode = utf8;
   g.A_Text(1, 0, 0, 10, 0, u"lone \xD800 half");
   auto bits = [](std::uint64_t b) { return std::bit_cast<Double>(b); };
@@ -96,47 +128,52 @@ TEST_F(SaveInParts, SameBytesAsTheWholeListSavedAtOnce) {
       {true, false, 1 << 20, false},
       {false, false, 3 << 19, false, 60000}, {true, true, 3 << 19, false, 60000},
   };
-  for (const Row& r : rows) {
-    const std::uint32_t seeds = r.entities > 600 ? 1 : 4;
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
-      SCOPED_TRACE(std::string(r.curves ? "rewritep" : "rewrite") + (r.utf8 ? " UTF-8" : " ANSI") +
-                   " parts of " + std::to_string(r.part) + " seed " + std::to_string(seed));
-      std::array<Integer, 8> a = TJGdata::kNoOverrides;
-      if (r.overrides) a = {3, -1, 10, 2, 4, 5, 1, 255};
-      const int maxCurve = r.curves ? 12 : 0;
-      TJGdata whole, parts;
-      Drawing(whole, seed, r.utf8, maxCurve, r.entities);
-      Drawing(parts, seed, r.utf8, maxCurve, r.entities);
-      const std::string expected = InOneGo(whole, r.curves, a);
-      if (r.part < TJGdata::kSavePartBytes || r.entities > 600) {
-        ASSERT_GT(expected.size(), 2 * r.part) << "the drawing crosses several parts";
-      }
-      ASSERT_EQ(InParts(parts, r.curves, a, r.part), expected);
-      EXPECT_TRUE(NoTemporaries());
-      if (seed > 1) continue;
-
-      // The write failing at its start, in the middle and at its last byte:
-      // reported as a whole write fails, and no file stays.
-      for (const size_t at : {size_t{0}, expected.size() / 2, expected.size() - 1}) {
-        SCOPED_TRACE("failing after " + std::to_string(at) + " bytes");
-        const auto failAfter = static_cast<std::int64_t>(at);
-        TJGdata again;
-        Drawing(again, seed, r.utf8, maxCurve, r.entities);
-        const platform::FileError error = FailingInParts(again, r.curves, a, r.part, failAfter);
-        TJGdata one;
-        Drawing(one, seed, r.utf8, maxCurve, r.entities);
-        if (r.curves) {
-          one.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-        } else {
-          one.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+  for (const Making& making : kMakings) {
+    const MadeAs madeAs(making);
+    for (const Row& r : rows) {
+      if (making.threads > 0 && r.curves) continue;  // curves are gathered on one thread
+      const std::uint32_t seeds = r.entities > 600 ? 1 : 4;
+      for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(std::string(r.curves ? "rewritep" : "rewrite") +
+                     (r.utf8 ? " UTF-8" : " ANSI") + " parts of " + std::to_string(r.part) +
+                     " seed " + std::to_string(seed) + ", " + making.Name());
+        std::array<Integer, 8> a = TJGdata::kNoOverrides;
+        if (r.overrides) a = {3, -1, 10, 2, 4, 5, 1, 255};
+        const int maxCurve = r.curves ? 12 : 0;
+        TJGdata whole, parts;
+        Drawing(whole, seed, r.utf8, maxCurve, r.entities);
+        Drawing(parts, seed, r.utf8, maxCurve, r.entities);
+        const std::string expected = InOneGo(whole, r.curves, a);
+        if (r.part < TJGdata::kSavePartBytes || r.entities > 600) {
+          ASSERT_GT(expected.size(), 2 * r.part) << "the drawing crosses several parts";
         }
-        platform::FileError wholeError;
-        platform::testing::FailWritesAfter(failAfter);
-        EXPECT_FALSE(one.SaveTempFile((dir_ / "whole.txt").u16string(), &wholeError));
-        platform::testing::FailWritesAfter(-1);
-        EXPECT_EQ(error.Text(), wholeError.Text());
-        EXPECT_TRUE(error);
+        ASSERT_EQ(InParts(parts, r.curves, a, r.part), expected);
         EXPECT_TRUE(NoTemporaries());
+        if (seed > 1) continue;
+
+        // The write failing at its start, in the middle and at its last byte:
+        // reported as a whole write fails, and no file stays.
+        for (const size_t at : {size_t{0}, expected.size() / 2, expected.size() - 1}) {
+          SCOPED_TRACE("failing after " + std::to_string(at) + " bytes");
+          const auto failAfter = static_cast<std::int64_t>(at);
+          TJGdata again;
+          Drawing(again, seed, r.utf8, maxCurve, r.entities);
+          const platform::FileError error = FailingInParts(again, r.curves, a, r.part, failAfter);
+          TJGdata one;
+          Drawing(one, seed, r.utf8, maxCurve, r.entities);
+          if (r.curves) {
+            one.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+          } else {
+            one.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+          }
+          platform::FileError wholeError;
+          platform::testing::FailWritesAfter(failAfter);
+          EXPECT_FALSE(one.SaveTempFile((dir_ / "whole.txt").u16string(), &wholeError));
+          platform::testing::FailWritesAfter(-1);
+          EXPECT_EQ(error.Text(), wholeError.Text());
+          EXPECT_TRUE(error);
+          EXPECT_TRUE(NoTemporaries());
+        }
       }
     }
   }
@@ -156,24 +193,30 @@ TEST_F(SaveInParts, NothingToSendWritesTheLineThatSaysSo) {
 }
 
 // Esc held from some poll on: what a stop leaves in one go (the host's layer
-// only), also after parts went out, which the stop drops.
+// only), also after parts went out, which the stop drops. Made in chunks of
+// a hundred positions, the key is polled where one walk polls it.
 TEST_F(SaveInParts, EscStopsAsInOneGo) {
   EscOff off;
-  for (bool curves : {false, true}) {
-    for (int escFrom : {1, 2, 5, 9}) {
-      const bool utf8 = escFrom % 2 == 0;
-      SCOPED_TRACE(std::string(curves ? "rewritep" : "rewrite") + " Esc from poll " +
-                   std::to_string(escFrom));
-      int calls = 0;
-      platform::testing::SetEscState([&] { return ++calls >= escFrom; });
-      TJGdata whole, parts;
-      Drawing(whole, 7, utf8, curves ? 12 : 0);
-      Drawing(parts, 7, utf8, curves ? 12 : 0);
-      calls = 0;
-      const std::string expected = InOneGo(whole, curves, TJGdata::kNoOverrides);
-      calls = 0;
-      EXPECT_EQ(InParts(parts, curves, TJGdata::kNoOverrides, 64), expected);
-      EXPECT_TRUE(NoTemporaries());
+  const Making makings[] = {{0, 0, 0}, {3, 100, 16}, {2, 100, 0}};
+  for (const Making& making : makings) {
+    const MadeAs madeAs(making);
+    for (bool curves : {false, true}) {
+      if (making.threads > 0 && curves) continue;
+      for (int escFrom : {1, 2, 5, 9}) {
+        const bool utf8 = escFrom % 2 == 0;
+        SCOPED_TRACE(std::string(curves ? "rewritep" : "rewrite") + " Esc from poll " +
+                     std::to_string(escFrom) + ", " + making.Name());
+        int calls = 0;
+        platform::testing::SetEscState([&] { return ++calls >= escFrom; });
+        TJGdata whole, parts;
+        Drawing(whole, 7, utf8, curves ? 12 : 0);
+        Drawing(parts, 7, utf8, curves ? 12 : 0);
+        calls = 0;
+        const std::string expected = InOneGo(whole, curves, TJGdata::kNoOverrides);
+        calls = 0;
+        EXPECT_EQ(InParts(parts, curves, TJGdata::kNoOverrides, 64), expected);
+        EXPECT_TRUE(NoTemporaries());
+      }
     }
   }
 }

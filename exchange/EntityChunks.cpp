@@ -1,0 +1,273 @@
+// Making the entity list output on several threads. The order list is cut
+// into chunks of positions; maker threads make chunk after chunk, each into
+// lines of its own, while the calling thread takes the chunks in order and
+// hands their lines to the file's writer (SaveTempFileInParts).
+//
+// The lines of a chunk depend on the working attribute set it starts from,
+// which is the set the chunk before it ends with. A maker cannot wait for
+// that, so it guesses: it writes the positions just before its chunk first
+// (kReplay of them, their lines thrown away) from the walk's start set, and
+// makes the chunk from the set that leaves, which is the right one once
+// those positions have written every attribute that matters. The calling
+// thread checks each guess against the set the chunk before really ended
+// with: a chunk made from another set is made again, on the calling thread,
+// from the right one. The lines are thus always those of one walk over the
+// whole list.
+//
+// The hand-over: a ring of chunk slots. A maker takes the next chunk number
+// under the mutex, as long as the ring has a slot that the calling thread
+// gave back (Release); it makes the chunk outside the lock into the slot,
+// which nobody else touches meanwhile, and marks it done under the mutex.
+// The calling thread waits for the chunk it needs next (Take), reads the
+// slot outside the lock and gives it back. The makers only read the source
+// object's records and attribute sets, which nothing changes while the
+// output is made; each writes an object of its own.
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/SaveFile.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// Positions of the order list in a chunk, and those written before it to
+// guess the set it starts from.
+constexpr Integer kChunk = 8192;
+constexpr Integer kReplay = 256;
+
+// The test seam: maker threads, chunk and replay lengths; SIZE_MAX and 0
+// for the usual ones.
+size_t gMakers = SIZE_MAX;
+Integer gChunk = 0, gReplay = 0;
+
+// As many makers as the processors that the calling thread and the writer
+// leave free, at most three: beyond that the writer is the slower side.
+size_t MakerThreads() {
+  if (gMakers != SIZE_MAX) return gMakers;
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors > 2 ? std::min<size_t>(processors - 2, 3) : 0;
+}
+
+// Whether two working sets make the same lines of whatever comes next: the
+// same must-write flags, and the same values where a flag does not force the
+// line anyway. A free text size counts only under free size 0, as the text
+// style command reads it; the solid colour always, since a colour line of
+// number 10 makes it count again without writing it.
+bool SameForOutput(const TJwwWorkingSet& a, const TJwwWorkingSet& b) {
+  const auto same = [](bool forced, const auto& x, const auto& y) { return forced || x == y; };
+  return a.w_FlgLGrp == b.w_FlgLGrp && a.w_FlgLay == b.w_FlgLay && a.w_FlgCol == b.w_FlgCol &&
+         a.w_FlgLtp == b.w_FlgLtp && a.w_FlgWid == b.w_FlgWid && a.w_FlgMjs == b.w_FlgMjs &&
+         a.w_FlgMbs == b.w_FlgMbs && a.w_FlgFont == b.w_FlgFont && a.w_FlgPCol == b.w_FlgPCol &&
+         a.w_FlgSCol == b.w_FlgSCol && same(a.w_FlgLGrp, a.w_LGrp, b.w_LGrp) &&
+         same(a.w_FlgLay, a.w_Lay, b.w_Lay) && same(a.w_FlgCol, a.w_Col, b.w_Col) &&
+         same(a.w_FlgLtp, a.w_Ltp, b.w_Ltp) && same(a.w_FlgWid, a.w_Wid, b.w_Wid) &&
+         same(a.w_FlgMjs, a.w_Mjs, b.w_Mjs) &&
+         same(a.w_FlgMjs || a.w_Mjs != 0, a.w_MjsW, b.w_MjsW) &&
+         same(a.w_FlgMjs || a.w_Mjs != 0, a.w_MjsH, b.w_MjsH) &&
+         same(a.w_FlgMjs || a.w_Mjs != 0, a.w_MjsD, b.w_MjsD) &&
+         same(a.w_FlgMjs || a.w_Mjs != 0, a.w_MjsC, b.w_MjsC) &&
+         same(a.w_FlgMbs, a.w_Mbs, b.w_Mbs) && same(a.w_FlgFont, a.w_Font, b.w_Font) &&
+         same(a.w_FlgPCol, a.w_PtCol, b.w_PtCol) && a.w_SlCol == b.w_SlCol;
+}
+
+}  // namespace
+
+class TJwwChunkMakers {
+ public:
+  using EntOverrides = TJGdata::EntOverrides;
+  struct Chunk {
+    Integer number = -1;  // of the chunk the slot holds
+    bool done = false;
+    Integer from = 0, to = 0;  // its order positions
+    TJwwMemLines mem;
+    Integer lines = 0;
+    TJwwWorkingSet guess, end;  // the set it was made from, and the one it leaves
+    std::exception_ptr failure;
+  };
+
+  TJwwChunkMakers(const TJGdata& src, const EntOverrides& o, const TJwwWorkingSet& start,
+                  Integer chunk, Integer replay, size_t threads)
+      : src_(src), o_(o), start_(start), chunk_(chunk), replay_(replay),
+        count_((src.EntN + chunk - 1) / chunk) {
+    for (size_t k = 0; k < threads; ++k) {
+      auto maker = std::make_unique<TJGdata>();
+      maker->TakeOutputState(src);
+      makers_.push_back(std::move(maker));
+    }
+    slots_ = std::vector<Chunk>(2 * threads + 2);
+    for (size_t k = 0; k < threads; ++k) {
+      try {
+        threads_.emplace_back([this, k] { Run(*makers_[k]); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  TJwwChunkMakers(const TJwwChunkMakers&) = delete;
+  TJwwChunkMakers& operator=(const TJwwChunkMakers&) = delete;
+  ~TJwwChunkMakers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  size_t Threads() const { return threads_.size(); }
+  Integer Count() const { return count_; }
+
+  // Chunk k, the one after the chunk given back last, once made.
+  Chunk& Take(Integer k) {
+    Chunk& c = slots_[static_cast<size_t>(k) % slots_.size()];
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return c.number == k && c.done; });
+    return c;
+  }
+  // Gives chunk k's slot back for a later chunk.
+  void Release(Integer k) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = k + 1;
+    }
+    work_.notify_all();
+  }
+
+ private:
+  void Run(TJGdata& maker) {
+    // The set the latest chunk made so far left: where the positions before
+    // the next chunk write no attribute of some kind, the guess keeps that
+    // one.
+    TJwwWorkingSet last = start_;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] {
+        return quit_ || (next_ < count_ && next_ < released_ + static_cast<Integer>(slots_.size()));
+      });
+      if (quit_) return;
+      const Integer k = next_++;
+      Chunk& c = slots_[static_cast<size_t>(k) % slots_.size()];
+      c.number = k;
+      c.done = false;
+      if (latestNumber_ >= 0) last = latest_;
+      lock.unlock();
+      try {
+        Make(maker, k, last, c);
+      } catch (...) {
+        c.failure = std::current_exception();
+      }
+      lock.lock();
+      c.done = true;
+      if (!c.failure && k > latestNumber_) {
+        latest_ = c.end;
+        latestNumber_ = k;
+      }
+      done_.notify_all();
+    }
+  }
+
+  // Makes chunk k into `c` on `maker`, from the set that the positions
+  // before it leave when written after `last`.
+  void Make(TJGdata& maker, Integer k, const TJwwWorkingSet& last, Chunk& c) {
+    c.failure = nullptr;
+    c.from = k * chunk_;
+    c.to = std::min(src_.EntN, c.from + chunk_);
+    maker.Working() = k == 0 ? start_ : last;
+    for (Integer i = std::max<Integer>(0, c.from - replay_); i < c.from; ++i)
+      maker.S_EntOne(src_, i, o_);
+    maker.t_Mem.clear();
+    maker.t_MemN = 0;
+    c.guess = maker.Working();
+    for (Integer i = c.from; i < c.to; ++i) maker.S_EntOne(src_, i, o_);
+    c.end = maker.Working();
+    c.mem.clear();
+    c.mem.SwapLines(maker.t_Mem);
+    c.lines = maker.t_MemN;
+    maker.t_MemN = 0;
+  }
+
+  const TJGdata& src_;
+  const EntOverrides o_;
+  const TJwwWorkingSet start_;
+  const Integer chunk_, replay_, count_;
+  std::vector<std::unique_ptr<TJGdata>> makers_;
+  std::vector<Chunk> slots_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  Integer next_ = 0;      // the next chunk to make
+  Integer released_ = 0;  // chunks before this one are given back
+  bool quit_ = false;
+  TJwwWorkingSet latest_;     // the set the latest chunk made leaves
+  Integer latestNumber_ = -1;  // and its number
+};
+
+bool TJGdata::SaveEntAllInChunks(const String& fn, const std::array<Integer, 8>& a,
+                                 platform::FileError* error, size_t partBytes, Boolean& saved) {
+  const Integer chunk = gChunk > 0 ? gChunk : kChunk;
+  const Integer replay = gChunk > 0 ? gReplay : kReplay;
+  const size_t threads = MakerThreads();
+  if (threads == 0 || EntN < 2 * chunk) return false;
+
+  const EntOverrides o{a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]};
+  // As S_EntAllBegin: the walk goes on from the working set as it stands,
+  // after the opening line.
+  TJwwWorkingSet state = Working();  // as the chunks before the next one leave it
+  TJwwChunkMakers makers(*this, o, state, chunk, replay, threads);
+  if (makers.Threads() == 0) return false;  // no thread could be started
+  if (Zusun) SendMem(u"bz");
+  Integer next = 0;  // the next chunk
+  bool stopped = false;
+  auto full = [&] { return t_Mem.footprint() >= partBytes; };
+  saved = SaveTempFileInParts(
+      fn,
+      [&] {
+        while (next < makers.Count() && !full()) {
+          // The key is polled before every chunk.
+          if (EscPressed()) {
+            StopJwwGaibu();
+            stopped = true;
+            break;
+          }
+          TJwwChunkMakers::Chunk& c = makers.Take(next);
+          if (c.failure) std::rethrow_exception(c.failure);
+          if (SameForOutput(c.guess, state)) {
+            // Copied, so that each buffer stays the size of what it holds.
+            t_Mem.AppendLines(c.mem);
+            t_MemN += c.lines;
+            state = c.end;
+          } else {
+            // Made from a wrong guess: made again here, from the right set.
+            Working() = state;
+            for (Integer i = c.from; i < c.to; ++i) S_EntOne(i, o);
+            state = Working();
+          }
+          makers.Release(next++);
+        }
+        if (!stopped && next < makers.Count()) return OutputPart::More;
+        // As S_EntAllEnd: on the host's layer group and layer, from the set
+        // written last.
+        Working() = state;
+        S_LGrp(CurLGrp);
+        S_Lay(CurLay);
+        return stopped ? OutputPart::Stopped : OutputPart::Last;
+      },
+      error);
+  return true;
+}
+
+namespace jww_testing {
+void MakeInChunks(size_t threads, Integer chunk, Integer replay) {
+  gMakers = threads;
+  gChunk = chunk;
+  gReplay = replay;
+}
+}  // namespace jww_testing
