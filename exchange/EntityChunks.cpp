@@ -1,7 +1,9 @@
 // Making the entity list output on several threads. The order list is cut
 // into chunks of positions; maker threads make chunk after chunk, each into
 // lines of its own, while the calling thread takes the chunks in order and
-// hands their lines to the file's writer (SaveTempFileInParts).
+// hands their lines to the file's writer (SaveTempFileInParts). Where curves
+// are gathered, the chunks make the first pass (every position but the lines
+// of curves) and the calling thread the curves after it, as S_EntAllp does.
 //
 // The lines of a chunk depend on the working attribute set it starts from,
 // which is the set the chunk before it ends with. A maker cannot wait for
@@ -80,6 +82,21 @@ bool SameForOutput(const TJwwWorkingSet& a, const TJwwWorkingSet& b) {
 
 }  // namespace
 
+// Position i of the order list written by `g` from the records of `src`, as
+// the first pass of the output writes it: where curves are gathered, a line
+// of a curve is passed over, its curve number counting towards `highest`.
+void TJGdata::WritePosition(TJGdata& g, const TJGdata& src, Integer i, const EntOverrides& o,
+                            bool curves, Integer& highest) {
+  if (curves) {
+    const Integer crv = src.S_EntCurveNo(i);
+    if (crv >= 1) {
+      highest = std::max(highest, crv);
+      return;
+    }
+  }
+  g.S_EntOne(src, i, o);
+}
+
 class TJwwChunkMakers {
  public:
   using EntOverrides = TJGdata::EntOverrides;
@@ -89,13 +106,14 @@ class TJwwChunkMakers {
     Integer from = 0, to = 0;  // its order positions
     TJwwMemLines mem;
     Integer lines = 0;
+    Integer highest = 0;        // curve number of the lines it passed over
     TJwwWorkingSet guess, end;  // the set it was made from, and the one it leaves
     std::exception_ptr failure;
   };
 
-  TJwwChunkMakers(const TJGdata& src, const EntOverrides& o, const TJwwWorkingSet& start,
-                  Integer chunk, Integer replay, size_t threads)
-      : src_(src), o_(o), start_(start), chunk_(chunk), replay_(replay),
+  TJwwChunkMakers(const TJGdata& src, const EntOverrides& o, bool curves,
+                  const TJwwWorkingSet& start, Integer chunk, Integer replay, size_t threads)
+      : src_(src), o_(o), curves_(curves), start_(start), chunk_(chunk), replay_(replay),
         count_((src.EntN + chunk - 1) / chunk) {
     for (size_t k = 0; k < threads; ++k) {
       auto maker = std::make_unique<TJGdata>();
@@ -181,12 +199,15 @@ class TJwwChunkMakers {
     c.from = k * chunk_;
     c.to = std::min(src_.EntN, c.from + chunk_);
     maker.Working() = k == 0 ? start_ : last;
+    Integer highest = 0;
     for (Integer i = std::max<Integer>(0, c.from - replay_); i < c.from; ++i)
-      maker.S_EntOne(src_, i, o_);
+      Write(maker, i, highest);
     maker.t_Mem.clear();
     maker.t_MemN = 0;
     c.guess = maker.Working();
-    for (Integer i = c.from; i < c.to; ++i) maker.S_EntOne(src_, i, o_);
+    highest = 0;
+    for (Integer i = c.from; i < c.to; ++i) Write(maker, i, highest);
+    c.highest = highest;
     c.end = maker.Working();
     c.mem.clear();
     c.mem.SwapLines(maker.t_Mem);
@@ -194,8 +215,15 @@ class TJwwChunkMakers {
     maker.t_MemN = 0;
   }
 
+  // Writes position i on `maker`, but for a line of a curve where curves are
+  // gathered: its curve number counts towards `highest`.
+  void Write(TJGdata& maker, Integer i, Integer& highest) const {
+    TJGdata::WritePosition(maker, src_, i, o_, curves_, highest);
+  }
+
   const TJGdata& src_;
   const EntOverrides o_;
+  const bool curves_;
   const TJwwWorkingSet start_;
   const Integer chunk_, replay_, count_;
   std::vector<std::unique_ptr<TJGdata>> makers_;
@@ -210,22 +238,30 @@ class TJwwChunkMakers {
   Integer latestNumber_ = -1;  // and its number
 };
 
-bool TJGdata::SaveEntAllInChunks(const String& fn, const std::array<Integer, 8>& a,
-                                 platform::FileError* error, size_t partBytes, Boolean& saved) {
+bool TJGdata::SaveEntAllInChunks(const String& fn, Boolean gatherCurves,
+                                 const std::array<Integer, 8>& a, platform::FileError* error,
+                                 size_t partBytes, Boolean& saved) {
   const Integer chunk = gChunk > 0 ? gChunk : kChunk;
   const Integer replay = gChunk > 0 ? gReplay : kReplay;
   const size_t threads = MakerThreads();
   if (threads == 0 || EntN < 2 * chunk) return false;
 
   const EntOverrides o{a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]};
-  // As S_EntAllBegin: the walk goes on from the working set as it stands,
-  // after the opening line.
+  // As S_EntAllBegin and S_EntAllpBegin: the walk goes on from the working
+  // set as it stands, after the opening line.
   TJwwWorkingSet state = Working();  // as the chunks before the next one leave it
-  TJwwChunkMakers makers(*this, o, state, chunk, replay, threads);
+  TJwwChunkMakers makers(*this, o, gatherCurves, state, chunk, replay, threads);
   if (makers.Threads() == 0) return false;  // no thread could be started
   if (Zusun) SendMem(u"bz");
   Integer next = 0;  // the next chunk
   bool stopped = false;
+  // The curves, after the chunks: the walk of S_EntAllp from the end of its
+  // first pass on.
+  CurveWalk curves;
+  bool inCurves = false;  // the working set is the walk's
+  std::copy(a.begin(), a.end(), curves.o_);
+  curves.pos_ = EntN;
+  constexpr Integer kStep = 64;  // curve steps between looks at the size of the part
   auto full = [&] { return t_Mem.footprint() >= partBytes; };
   saved = SaveTempFileInParts(
       fn,
@@ -243,19 +279,29 @@ bool TJGdata::SaveEntAllInChunks(const String& fn, const std::array<Integer, 8>&
             // Copied, so that each buffer stays the size of what it holds.
             t_Mem.AppendLines(c.mem);
             t_MemN += c.lines;
+            curves.highest_ = std::max(curves.highest_, c.highest);
             state = c.end;
           } else {
             // Made from a wrong guess: made again here, from the right set.
             Working() = state;
-            for (Integer i = c.from; i < c.to; ++i) S_EntOne(i, o);
+            for (Integer i = c.from; i < c.to; ++i)
+              WritePosition(*this, *this, i, o, gatherCurves, curves.highest_);
             state = Working();
           }
           makers.Release(next++);
         }
         if (!stopped && next < makers.Count()) return OutputPart::More;
-        // As S_EntAllEnd: on the host's layer group and layer, from the set
-        // written last.
-        Working() = state;
+        if (!inCurves) {
+          Working() = state;  // as the chunks leave it; from here on the walk's
+          inCurves = true;
+        }
+        if (!stopped && gatherCurves) {
+          while (!curves.Done() && !full()) S_EntAllpRange(curves, kStep);
+          if (!curves.Done()) return OutputPart::More;
+          stopped = curves.Stopped();
+        }
+        // As S_EntAllEnd and S_EntAllpEnd: on the host's layer group and
+        // layer, from the set written last.
         S_LGrp(CurLGrp);
         S_Lay(CurLay);
         return stopped ? OutputPart::Stopped : OutputPart::Last;

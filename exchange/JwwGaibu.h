@@ -461,12 +461,18 @@ class TJGdata : private TJwwWorkingSet {
   void S_EntSolidD(const TJGdata& src, Integer index, const EntOverrides& o);
   void S_EntSolidO(const TJGdata& src, Integer index, const EntOverrides& o);
   void S_EntSolidG(const TJGdata& src, Integer index, const EntOverrides& o);
-  // SaveEntAll without curves on maker threads, chunk by chunk
-  // (EntityChunks.cpp), with `saved` what SaveEntAll returns; false, with
+  // SaveEntAll on maker threads, chunk by chunk (EntityChunks.cpp), with
+  // `saved` what SaveEntAll returns; false, with
   // nothing written, when the machine has no processor to spare or the list
   // is short.
-  bool SaveEntAllInChunks(const String& fn, const std::array<Integer, 8>& a,
-                          platform::FileError* error, size_t partBytes, Boolean& saved);
+  bool SaveEntAllInChunks(const String& fn, Boolean gatherCurves,
+                          const std::array<Integer, 8>& a, platform::FileError* error,
+                          size_t partBytes, Boolean& saved);
+  // Position i of the first pass of the output, written by `g` from the
+  // records of `src`; a line of a curve, where curves are gathered, only
+  // counts towards `highest`.
+  static void WritePosition(TJGdata& g, const TJGdata& src, Integer i, const EntOverrides& o,
+                            bool curves, Integer& highest);
   // Takes from `src` what the attribute commands read besides the working
   // set, so that this object writes `src`'s entities as `src` would.
   void TakeOutputState(const TJGdata& src);

@@ -429,6 +429,8 @@ Boolean TJGdata::SaveEntAll(const String& fn, Boolean gatherCurves,
   // memory it takes, its kept numbers counted as the values they are.
   constexpr Integer kStep = 64;
   auto full = [&] { return t_Mem.footprint() >= partBytes; };
+  Boolean saved = false;
+  if (SaveEntAllInChunks(fn, gatherCurves, a, error, partBytes, saved)) return saved;
   if (gatherCurves) {
     CurveWalk walk;
     S_EntAllpBegin(walk, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
@@ -442,8 +444,6 @@ Boolean TJGdata::SaveEntAll(const String& fn, Boolean gatherCurves,
         },
         error);
   }
-  Boolean saved = false;
-  if (SaveEntAllInChunks(fn, a, error, partBytes, saved)) return saved;
   EntWalk walk;
   Integer at = 0;  // next order position
   S_EntAllBegin(walk, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);

@@ -103,6 +103,16 @@ void Drawing(TJGdata& g, std::uint32_t seed, bool utf8, int maxCurve, int entiti
   g.CurMjsC = static_cast<Integer>(1 + seed % 9);
   g.CurCol = static_cast<Integer>(seed % 10);
   g.CurLtp = static_cast<Integer>(seed % 9);
+  // Each curve on a layer and in a colour of its own, so that the curves
+  // written after the other entities change the attributes.
+  for (Integer k = 0; k < g.EntLineN; ++k) {
+    TJwwEntLine& line = g.EntLine[static_cast<size_t>(k)];
+    if (line.CrvNo < 1) continue;
+    TJwwEntAttr at = g.Att(line.att);
+    at.Lay = line.CrvNo % 16;
+    at.Col = 1 + line.CrvNo % 9;
+    line.att = g.KeepAttr(at);
+  }
   // Texts whose style number means the host's current one.
   for (Integer k = 0; k < g.EntTextN; k += 7) g.EntText[static_cast<size_t>(k)].cn = k % 2 ? 11 : -1;
   g.MojiCode = utf8;
@@ -131,7 +141,6 @@ TEST_F(SaveInParts, SameBytesAsTheWholeListSavedAtOnce) {
   for (const Making& making : kMakings) {
     const MadeAs madeAs(making);
     for (const Row& r : rows) {
-      if (making.threads > 0 && r.curves) continue;  // curves are gathered on one thread
       const std::uint32_t seeds = r.entities > 600 ? 1 : 4;
       for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(std::string(r.curves ? "rewritep" : "rewrite") +
@@ -179,6 +188,30 @@ TEST_F(SaveInParts, SameBytesAsTheWholeListSavedAtOnce) {
   }
 }
 
+// Curves gathered after a list made in chunks: the curves, on a layer of
+// their own, are written from the set the chunks leave, and on from their own
+// set from part to part.
+TEST_F(SaveInParts, CurvesAfterChunksGoOnFromTheirOwnSet) {
+  const MadeAs madeAs({3, 7, 0});
+  auto drawing = [](TJGdata& g) {
+    g.S_Init();
+    for (int k = 0; k < 100; ++k) g.A_Line(k, 0, k, 10);
+    g.A_Lay(5);
+    for (int k = 0; k < 300; ++k) {
+      g.A_Line(k, 20, k + 1, 21);
+      g.EntLine[static_cast<size_t>(g.EntLineN - 1)].CrvNo = 1 + k / 30;
+    }
+    g.A_Lay(0);
+    for (int k = 0; k < 100; ++k) g.A_Line(k, 30, k, 40);
+    g.S_Init();
+  };
+  TJGdata whole, parts;
+  drawing(whole);
+  drawing(parts);
+  const std::string expected = InOneGo(whole, true, TJGdata::kNoOverrides);
+  EXPECT_EQ(InParts(parts, true, TJGdata::kNoOverrides, 1), expected);
+}
+
 TEST_F(SaveInParts, NothingToSendWritesTheLineThatSaysSo) {
   for (bool curves : {false, true}) {
     TJGdata g;
@@ -201,7 +234,6 @@ TEST_F(SaveInParts, EscStopsAsInOneGo) {
   for (const Making& making : makings) {
     const MadeAs madeAs(making);
     for (bool curves : {false, true}) {
-      if (making.threads > 0 && curves) continue;
       for (int escFrom : {1, 2, 5, 9}) {
         const bool utf8 = escFrom % 2 == 0;
         SCOPED_TRACE(std::string(curves ? "rewritep" : "rewrite") + " Esc from poll " +
