@@ -120,7 +120,7 @@ class TJwwChunkMakers {
       maker->TakeOutputState(src);
       makers_.push_back(std::move(maker));
     }
-    slots_ = std::vector<Chunk>(2 * threads + 2);
+    slots_ = std::vector<Chunk>(threads + 2);
     for (size_t k = 0; k < threads; ++k) {
       try {
         threads_.emplace_back([this, k] { Run(*makers_[k]); });
