@@ -8,13 +8,13 @@
 // The lines of a chunk depend on the working attribute set it starts from,
 // which is the set the chunk before it ends with. A maker cannot wait for
 // that, so it guesses: it writes the positions just before its chunk first
-// (kReplay of them, their lines thrown away) from the walk's start set, and
-// makes the chunk from the set that leaves, which is the right one once
-// those positions have written every attribute that matters. The calling
-// thread checks each guess against the set the chunk before really ended
-// with: a chunk made from another set is made again, on the calling thread,
-// from the right one. The lines are thus always those of one walk over the
-// whole list.
+// (kReplay of them, their lines thrown away) after the set the latest chunk
+// made so far left, and makes the chunk from the set that leaves, which is
+// the right one once those positions have written every attribute that
+// matters. The calling thread checks each guess against the set the chunk
+// before really ended with (SameForOutput): a chunk whose guess would write
+// other lines is made again, on the calling thread, from the right set. The
+// lines are thus always those of one walk over the whole list.
 //
 // The hand-over: a ring of chunk slots. A maker takes the next chunk number
 // under the mutex, as long as the ring has a slot that the calling thread
@@ -51,7 +51,8 @@ size_t gMakers = SIZE_MAX;
 Integer gChunk = 0, gReplay = 0;
 
 // As many makers as the processors that the calling thread and the writer
-// leave free, at most three: beyond that the writer is the slower side.
+// leave free, at most three: more shorten the output of a big drawing by
+// little, as the writer and the reading before it take the rest.
 size_t MakerThreads() {
   if (gMakers != SIZE_MAX) return gMakers;
   const unsigned processors = std::thread::hardware_concurrency();
