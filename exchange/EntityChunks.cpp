@@ -30,6 +30,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -45,10 +46,10 @@ namespace {
 constexpr Integer kChunk = 8192;
 constexpr Integer kReplay = 256;
 
-// The test seam: maker threads, chunk and replay lengths; SIZE_MAX and 0
-// for the usual ones.
+// The test seam: maker threads, chunk and replay lengths, SIZE_MAX and 0
+// for the usual ones; a chunk whose making runs out of memory, -1 for none.
 size_t gMakers = SIZE_MAX;
-Integer gChunk = 0, gReplay = 0;
+Integer gChunk = 0, gReplay = 0, gFailing = -1;
 
 // As many makers as the processors that the calling thread and the writer
 // leave free, at most three: more shorten the output of a big drawing by
@@ -197,6 +198,7 @@ class TJwwChunkMakers {
   // before it leave when written after `last`.
   void Make(TJGdata& maker, Integer k, const TJwwWorkingSet& last, Chunk& c) {
     c.failure = nullptr;
+    if (k == gFailing) throw std::bad_alloc();
     c.from = k * chunk_;
     c.to = std::min(src_.EntN, c.from + chunk_);
     maker.Working() = k == 0 ? start_ : last;
@@ -312,9 +314,10 @@ bool TJGdata::SaveEntAllInChunks(const String& fn, Boolean gatherCurves,
 }
 
 namespace jww_testing {
-void MakeInChunks(size_t threads, Integer chunk, Integer replay) {
+void MakeInChunks(size_t threads, Integer chunk, Integer replay, Integer failing) {
   gMakers = threads;
   gChunk = chunk;
   gReplay = replay;
+  gFailing = failing;
 }
 }  // namespace jww_testing

@@ -14,6 +14,7 @@ namespace jww_testing {
 // Makes the entity list output (without curves) on `threads` maker threads,
 // in chunks of `chunk` order positions, each made from the set that the
 // `replay` positions before it leave; (SIZE_MAX, 0, 0) restores the usual
-// ones, and 0 threads makes it on the calling thread alone.
-void MakeInChunks(size_t threads, Integer chunk, Integer replay);
+// ones, and 0 threads makes it on the calling thread alone. Making chunk
+// number `failing` runs out of memory.
+void MakeInChunks(size_t threads, Integer chunk, Integer replay, Integer failing = -1);
 }  // namespace jww_testing

@@ -42,8 +42,11 @@ struct Making {
   }
 };
 constexpr Making kMakings[] = {{0, 0, 0}, {3, 7, 0}, {2, 100, 16}};
+// Made so until it goes; making chunk `failing` runs out of memory.
 struct MadeAs {
-  explicit MadeAs(const Making& m) { jww_testing::MakeInChunks(m.threads, m.chunk, m.replay); }
+  explicit MadeAs(const Making& m, Integer failing = -1) {
+    jww_testing::MakeInChunks(m.threads, m.chunk, m.replay, failing);
+  }
   ~MadeAs() { jww_testing::MakeInChunks(SIZE_MAX, 0, 0); }
 };
 
@@ -255,6 +258,22 @@ TEST_F(SaveInParts, EscStopsAsInOneGo) {
 
 // Memory running out while a part is made, after parts went out: the write
 // is dropped, the file stays as it was and the exception goes on.
+// A maker thread running out of memory, after parts went out: the same.
+TEST_F(SaveInParts, NoMemoryInAMakerDropsTheWrite) {
+  for (const Integer failing : {0, 9}) {
+    SCOPED_TRACE(failing);
+    const MadeAs madeAs({3, 7, 0}, failing);
+    const fs::path p = dir_ / "parts.txt";
+    Put(p, "old");
+    TJGdata g;
+    Drawing(g, 3, true, 0);
+    EXPECT_THROW(g.SaveEntAll(p.u16string(), false, TJGdata::kNoOverrides, nullptr, 64),
+                 std::bad_alloc);
+    EXPECT_EQ(Get(p), "old");
+    EXPECT_TRUE(NoTemporaries());
+  }
+}
+
 TEST_F(SaveInParts, NoMemoryWhileMakingDropsTheWrite) {
   for (const int failingPart : {2, 5}) {
     SCOPED_TRACE(failingPart);
