@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -102,10 +103,21 @@ void TJGdata::WritePosition(TJGdata& g, const TJGdata& src, Integer i, const Ent
 class TJwwChunkMakers {
  public:
   using EntOverrides = TJGdata::EntOverrides;
+  // The steps of one pass of the output: order positions in the first pass,
+  // entries of the curve index in the second. Chunk k is the steps
+  // [starts[k], starts[k + 1]); write(g, from, to, highest) writes steps on
+  // `g` (where curves are gathered, the first pass passes over their lines,
+  // their curve numbers counting towards `highest`); a chunk's guess writes
+  // the steps from replayFrom(its first step) on before it.
+  struct Steps {
+    std::vector<Integer> starts;
+    std::function<Integer(Integer from)> replayFrom;
+    std::function<void(TJGdata& g, Integer from, Integer to, Integer& highest)> write;
+  };
   struct Chunk {
     Integer number = -1;  // of the chunk the slot holds
     bool done = false;
-    Integer from = 0, to = 0;  // its order positions
+    Integer from = 0, to = 0;  // its steps
     TJwwMemLines mem;
     Integer lines = 0;
     Integer highest = 0;        // curve number of the lines it passed over
@@ -113,10 +125,9 @@ class TJwwChunkMakers {
     std::exception_ptr failure;
   };
 
-  TJwwChunkMakers(const TJGdata& src, const EntOverrides& o, bool curves,
-                  const TJwwWorkingSet& start, Integer chunk, Integer replay, size_t threads)
-      : src_(src), o_(o), curves_(curves), start_(start), chunk_(chunk), replay_(replay),
-        count_((src.EntN + chunk - 1) / chunk) {
+  TJwwChunkMakers(const TJGdata& src, const Steps& steps, const TJwwWorkingSet& start,
+                  size_t threads)
+      : steps_(steps), start_(start), count_(static_cast<Integer>(steps.starts.size()) - 1) {
     for (size_t k = 0; k < threads; ++k) {
       auto maker = std::make_unique<TJGdata>();
       maker->TakeOutputState(src);
@@ -163,9 +174,8 @@ class TJwwChunkMakers {
 
  private:
   void Run(TJGdata& maker) {
-    // The set the latest chunk made so far left: where the positions before
-    // the next chunk write no attribute of some kind, the guess keeps that
-    // one.
+    // The set the latest chunk made so far left: where the steps before the
+    // next chunk write no attribute of some kind, the guess keeps that one.
     TJwwWorkingSet last = start_;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -194,22 +204,21 @@ class TJwwChunkMakers {
     }
   }
 
-  // Makes chunk k into `c` on `maker`, from the set that the positions
-  // before it leave when written after `last`.
+  // Makes chunk k into `c` on `maker`, from the set that the steps before it
+  // leave when written after `last`.
   void Make(TJGdata& maker, Integer k, const TJwwWorkingSet& last, Chunk& c) {
     c.failure = nullptr;
     if (k == gFailing) throw std::bad_alloc();
-    c.from = k * chunk_;
-    c.to = std::min(src_.EntN, c.from + chunk_);
+    c.from = steps_.starts[static_cast<size_t>(k)];
+    c.to = steps_.starts[static_cast<size_t>(k) + 1];
     maker.Working() = k == 0 ? start_ : last;
     Integer highest = 0;
-    for (Integer i = std::max<Integer>(0, c.from - replay_); i < c.from; ++i)
-      Write(maker, i, highest);
+    steps_.write(maker, k == 0 ? c.from : steps_.replayFrom(c.from), c.from, highest);
     maker.t_Mem.clear();
     maker.t_MemN = 0;
     c.guess = maker.Working();
     highest = 0;
-    for (Integer i = c.from; i < c.to; ++i) Write(maker, i, highest);
+    steps_.write(maker, c.from, c.to, highest);
     c.highest = highest;
     c.end = maker.Working();
     c.mem.clear();
@@ -218,17 +227,9 @@ class TJwwChunkMakers {
     maker.t_MemN = 0;
   }
 
-  // Writes position i on `maker`, but for a line of a curve where curves are
-  // gathered: its curve number counts towards `highest`.
-  void Write(TJGdata& maker, Integer i, Integer& highest) const {
-    TJGdata::WritePosition(maker, src_, i, o_, curves_, highest);
-  }
-
-  const TJGdata& src_;
-  const EntOverrides o_;
-  const bool curves_;
+  const Steps& steps_;
   const TJwwWorkingSet start_;
-  const Integer chunk_, replay_, count_;
+  const Integer count_;
   std::vector<std::unique_ptr<TJGdata>> makers_;
   std::vector<Chunk> slots_;
   std::vector<std::thread> threads_;
@@ -237,7 +238,7 @@ class TJwwChunkMakers {
   Integer next_ = 0;      // the next chunk to make
   Integer released_ = 0;  // chunks before this one are given back
   bool quit_ = false;
-  TJwwWorkingSet latest_;     // the set the latest chunk made leaves
+  TJwwWorkingSet latest_;      // the set the latest chunk made leaves
   Integer latestNumber_ = -1;  // and its number
 };
 
@@ -250,61 +251,125 @@ bool TJGdata::SaveEntAllInChunks(const String& fn, Boolean gatherCurves,
   if (threads == 0 || EntN < 2 * chunk) return false;
 
   const EntOverrides o{a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]};
+  using Steps = TJwwChunkMakers::Steps;
+  // The first pass: the order positions, a chunk every `chunk` of them.
+  Steps positions;
+  for (Integer i = 0; i < EntN; i += chunk) positions.starts.push_back(i);
+  positions.starts.push_back(EntN);
+  positions.replayFrom = [replay](Integer from) { return std::max<Integer>(0, from - replay); };
+  positions.write = [this, &o, gatherCurves](TJGdata& g, Integer from, Integer to,
+                                             Integer& highest) {
+    for (Integer i = from; i < to; ++i) WritePosition(g, *this, i, o, gatherCurves, highest);
+  };
+  // The second, where curves are gathered: the lines of the curves in the
+  // order of the curve index, chunks and guesses beginning where a curve
+  // does (each curve's block opens and closes within its lines).
+  std::vector<std::uint64_t> index;
+  auto curveAt = [&index](Integer k) {
+    return static_cast<Integer>(index[static_cast<size_t>(k)] >> 32);
+  };
+  auto curveStart = [&](Integer k) {
+    while (k > 0 && curveAt(k - 1) == curveAt(k)) --k;
+    return k;
+  };
+  Steps curveLines;
+  curveLines.replayFrom = [&, replay](Integer from) {
+    return curveStart(std::max<Integer>(0, from - replay));
+  };
+  curveLines.write = [this, &o, &index, curveAt](TJGdata& g, Integer from, Integer to,
+                                                 Integer&) {
+    Integer open = 0;  // the curve block open
+    const auto n = static_cast<Integer>(index.size());
+    for (Integer k = from; k < to; ++k) {
+      const auto i = static_cast<size_t>(index[static_cast<size_t>(k)] & 0xFFFFFFFFu);
+      const bool more = k + 1 < n && curveAt(k + 1) == curveAt(k);
+      g.S_EntPLine(*this, EntNo[i].no, more, open, o);
+    }
+  };
+
   // As S_EntAllBegin and S_EntAllpBegin: the walk goes on from the working
   // set as it stands, after the opening line.
-  TJwwWorkingSet state = Working();  // as the chunks before the next one leave it
-  TJwwChunkMakers makers(*this, o, gatherCurves, state, chunk, replay, threads);
-  if (makers.Threads() == 0) return false;  // no thread could be started
+  TJwwWorkingSet state = Working();  // as the chunks taken so far leave it
+  auto makers = std::make_unique<TJwwChunkMakers>(*this, positions, state, threads);
+  if (makers->Threads() == 0) return false;  // no thread could be started
   if (Zusun) SendMem(u"bz");
-  Integer next = 0;  // the next chunk
+  const Steps* steps = &positions;
+  Integer next = 0;     // the next chunk
+  Integer highest = 0;  // curve number of the curves' lines passed over
+  Integer polled = 0;   // curve numbers before which the key was polled
   bool stopped = false;
-  // The curves, after the chunks: the walk of S_EntAllp from the end of its
-  // first pass on.
-  CurveWalk curves;
-  bool inCurves = false;  // the working set is the walk's
-  std::copy(a.begin(), a.end(), curves.o_);
-  curves.pos_ = EntN;
-  constexpr Integer kStep = 64;  // curve steps between looks at the size of the part
   auto full = [&] { return t_Mem.footprint() >= partBytes; };
+  // The key is polled where one walk polls it: before every hundredth order
+  // position (a chunk's first), and before every curve number. A stop before
+  // curve number n inside a chunk leaves the set that the curves before n
+  // leave.
+  auto stopsBefore = [&](Integer k) -> Integer {
+    if (steps == &positions) return EscPressed() ? 1 : 0;
+    for (const Integer last = curveAt(steps->starts[static_cast<size_t>(k) + 1] - 1);
+         polled < last;) {
+      if (EscPressed()) return polled + 1;
+      ++polled;
+    }
+    return 0;
+  };
   saved = SaveTempFileInParts(
       fn,
       [&] {
-        while (next < makers.Count() && !full()) {
-          // The key is polled before every chunk.
-          if (EscPressed()) {
-            StopJwwGaibu();
-            stopped = true;
-            break;
+        for (;;) {
+          while (next < makers->Count() && !full()) {
+            if (const Integer n = stopsBefore(next)) {
+              if (steps == &curveLines) {
+                Working() = state;
+                const Integer from = steps->starts[static_cast<size_t>(next)];
+                Integer to = from;
+                while (curveAt(to) < n) ++to;
+                Integer none = 0;
+                steps->write(*this, from, to, none);
+                state = Working();
+              }
+              StopJwwGaibu();
+              stopped = true;
+              break;
+            }
+            // (Where no maker thread could be started for the curves, each
+            // chunk is made here.)
+            TJwwChunkMakers::Chunk* c = makers->Threads() > 0 ? &makers->Take(next) : nullptr;
+            if (c && c->failure) std::rethrow_exception(c->failure);
+            if (c && SameForOutput(c->guess, state)) {
+              // Copied, so that each buffer stays the size of what it holds.
+              t_Mem.AppendLines(c->mem);
+              t_MemN += c->lines;
+              highest = std::max(highest, c->highest);
+              state = c->end;
+            } else {
+              // Made from a wrong guess: made again here, from the right set.
+              Working() = state;
+              const auto k = static_cast<size_t>(next);
+              steps->write(*this, steps->starts[k], steps->starts[k + 1], highest);
+              state = Working();
+            }
+            if (c) makers->Release(next);
+            ++next;
           }
-          TJwwChunkMakers::Chunk& c = makers.Take(next);
-          if (c.failure) std::rethrow_exception(c.failure);
-          if (SameForOutput(c.guess, state)) {
-            // Copied, so that each buffer stays the size of what it holds.
-            t_Mem.AppendLines(c.mem);
-            t_MemN += c.lines;
-            curves.highest_ = std::max(curves.highest_, c.highest);
-            state = c.end;
-          } else {
-            // Made from a wrong guess: made again here, from the right set.
-            Working() = state;
-            for (Integer i = c.from; i < c.to; ++i)
-              WritePosition(*this, *this, i, o, gatherCurves, curves.highest_);
-            state = Working();
+          if (stopped || next < makers->Count()) break;
+          if (steps == &curveLines || !gatherCurves || highest < 1) break;
+          // On to the curves, from the set the first pass leaves.
+          makers.reset();
+          index = CurveIndex();
+          for (Integer k = 0; k < static_cast<Integer>(index.size());) {
+            curveLines.starts.push_back(k);
+            k = std::min<Integer>(k + chunk, static_cast<Integer>(index.size()));
+            while (k < static_cast<Integer>(index.size()) && curveAt(k - 1) == curveAt(k)) ++k;
           }
-          makers.Release(next++);
+          curveLines.starts.push_back(static_cast<Integer>(index.size()));
+          steps = &curveLines;
+          next = 0;
+          makers = std::make_unique<TJwwChunkMakers>(*this, curveLines, state, threads);
         }
-        if (!stopped && next < makers.Count()) return OutputPart::More;
-        if (!inCurves) {
-          Working() = state;  // as the chunks leave it; from here on the walk's
-          inCurves = true;
-        }
-        if (!stopped && gatherCurves) {
-          while (!curves.Done() && !full()) S_EntAllpRange(curves, kStep);
-          if (!curves.Done()) return OutputPart::More;
-          stopped = curves.Stopped();
-        }
+        if (!stopped && next < makers->Count()) return OutputPart::More;
         // As S_EntAllEnd and S_EntAllpEnd: on the host's layer group and
         // layer, from the set written last.
+        Working() = state;
         S_LGrp(CurLGrp);
         S_Lay(CurLay);
         return stopped ? OutputPart::Stopped : OutputPart::Last;

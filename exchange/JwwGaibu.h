@@ -500,6 +500,9 @@ class TJGdata : private TJwwWorkingSet {
   void S_EntSolidColor(const TJwwEntAttr& att, Integer color, const EntOverrides& o);
   // Curve number of the line at order position i; 0 for any other entry.
   Integer S_EntCurveNo(Integer i) const;
+  // The order positions of the curves' lines, curve number << 32 | position,
+  // sorted: the order in which the second pass of S_EntAllp writes them.
+  std::vector<std::uint64_t> CurveIndex() const;
   // The working attribute set as a whole.
   TJwwWorkingSet& Working() { return *this; }
 };

@@ -325,6 +325,17 @@ void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a
   S_EntAllEnd(walk);
 }
 
+std::vector<std::uint64_t> TJGdata::CurveIndex() const {
+  std::vector<std::uint64_t> index;
+  for (Integer i = 0; i < EntN; ++i) {
+    const Integer crv = S_EntCurveNo(i);
+    if (crv >= 1)
+      index.push_back(static_cast<std::uint64_t>(crv) << 32 | static_cast<std::uint32_t>(i));
+  }
+  std::sort(index.begin(), index.end());
+  return index;
+}
+
 Integer TJGdata::S_EntCurveNo(Integer i) const {
   const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
   if (e.yn != kEntLine || !InList(e.no, EntLineN)) return 0;
@@ -367,13 +378,7 @@ Boolean TJGdata::S_EntAllpRange(CurveWalk& walk, Integer steps) {
     if (walk.phase_ == Phase::Others) {
       if (walk.pos_ >= EntN) {
         walk.phase_ = walk.highest_ >= 1 ? Phase::Curves : Phase::Done;
-        for (Integer i = 0; walk.phase_ == Phase::Curves && i < EntN; ++i) {
-          const Integer crv = S_EntCurveNo(i);
-          if (crv >= 1)
-            walk.index_.push_back(static_cast<std::uint64_t>(crv) << 32 |
-                                  static_cast<std::uint32_t>(i));
-        }
-        std::sort(walk.index_.begin(), walk.index_.end());
+        if (walk.phase_ == Phase::Curves) walk.index_ = CurveIndex();
         continue;
       }
       const Integer i = walk.pos_++;

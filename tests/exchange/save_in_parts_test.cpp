@@ -215,6 +215,44 @@ TEST_F(SaveInParts, CurvesAfterChunksGoOnFromTheirOwnSet) {
   EXPECT_EQ(InParts(parts, true, TJGdata::kNoOverrides, 1), expected);
 }
 
+// Esc held from a poll among the curves, which chunks of a hundred curve
+// lines hold several of: what the stop leaves is what one walk's stop before
+// the same curve number leaves (a curve on the host's layer just before it
+// spares the layer line).
+TEST_F(SaveInParts, EscAmongTheCurvesStopsWhereOneWalkStops) {
+  EscOff off;
+  auto drawing = [](TJGdata& g) {
+    g.S_Init();
+    g.CurLGrp = 0;
+    g.CurLay = 7;
+    for (int k = 0; k < 60; ++k) g.A_Line(k, 0, k, 10);
+    for (int c = 1; c <= 50; ++c) {
+      g.A_Lay(c % 16);
+      for (int k = 0; k < 3; ++k) {
+        g.A_Line(c, k, c + 1, k + 1);
+        g.EntLine[static_cast<size_t>(g.EntLineN - 1)].CrvNo = c;
+      }
+    }
+    g.S_Init();
+  };
+  for (const Making& making : {Making{0, 0, 0}, Making{3, 100, 16}}) {
+    const MadeAs madeAs(making);
+    // The first pass polls three times, the curves once a curve number.
+    for (int escFrom : {4, 11, 30}) {
+      SCOPED_TRACE("Esc from poll " + std::to_string(escFrom) + ", " + making.Name());
+      int calls = 0;
+      platform::testing::SetEscState([&] { return ++calls >= escFrom; });
+      TJGdata whole, parts;
+      drawing(whole);
+      drawing(parts);
+      calls = 0;
+      const std::string expected = InOneGo(whole, true, TJGdata::kNoOverrides);
+      calls = 0;
+      EXPECT_EQ(InParts(parts, true, TJGdata::kNoOverrides, 64), expected);
+    }
+  }
+}
+
 TEST_F(SaveInParts, NothingToSendWritesTheLineThatSaysSo) {
   for (bool curves : {false, true}) {
     TJGdata g;
