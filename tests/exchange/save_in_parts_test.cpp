@@ -117,7 +117,8 @@ void Drawing(TJGdata& g, std::uint32_t seed, bool utf8, int maxCurve, int entiti
     line.att = g.KeepAttr(at);
   }
   // Texts whose style number means the host's current one.
-  for (Integer k = 0; k < g.EntTextN; k += 7) g.EntText[static_cast<size_t>(k)].cn = k % 2 ? 11 : -1;
+  for (Integer k = 0; k < g.EntTextN; k += 7)
+    g.EntText[static_cast<size_t>(k)].cn = k % 2 ? 11 : -1;
   g.MojiCode = utf8;
   g.A_Text(1, 0, 0, 10, 0, u"lone \xD800 half");
   auto bits = [](std::uint64_t b) { return std::bit_cast<Double>(b); };
