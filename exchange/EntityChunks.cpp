@@ -85,21 +85,6 @@ bool SameForOutput(const TJwwWorkingSet& a, const TJwwWorkingSet& b) {
 
 }  // namespace
 
-// Position i of the order list written by `g` from the records of `src`, as
-// the first pass of the output writes it: where curves are gathered, a line
-// of a curve is passed over, its curve number counting towards `highest`.
-void TJGdata::WritePosition(TJGdata& g, const TJGdata& src, Integer i, const EntOverrides& o,
-                            bool curves, Integer& highest) {
-  if (curves) {
-    const Integer crv = src.S_EntCurveNo(i);
-    if (crv >= 1) {
-      highest = std::max(highest, crv);
-      return;
-    }
-  }
-  g.S_EntOne(src, i, o);
-}
-
 class TJwwChunkMakers {
  public:
   using EntOverrides = TJGdata::EntOverrides;
@@ -117,7 +102,6 @@ class TJwwChunkMakers {
   struct Chunk {
     Integer number = -1;  // of the chunk the slot holds
     bool done = false;
-    Integer from = 0, to = 0;  // its steps
     TJwwMemLines mem;
     Integer lines = 0;
     Integer highest = 0;        // curve number of the lines it passed over
@@ -209,16 +193,16 @@ class TJwwChunkMakers {
   void Make(TJGdata& maker, Integer k, const TJwwWorkingSet& last, Chunk& c) {
     c.failure = nullptr;
     if (k == gFailing) throw std::bad_alloc();
-    c.from = steps_.starts[static_cast<size_t>(k)];
-    c.to = steps_.starts[static_cast<size_t>(k) + 1];
+    const Integer from = steps_.starts[static_cast<size_t>(k)];
+    const Integer to = steps_.starts[static_cast<size_t>(k) + 1];
     maker.Working() = k == 0 ? start_ : last;
     Integer highest = 0;
-    steps_.write(maker, k == 0 ? c.from : steps_.replayFrom(c.from), c.from, highest);
+    steps_.write(maker, k == 0 ? from : steps_.replayFrom(from), from, highest);
     maker.t_Mem.clear();
     maker.t_MemN = 0;
     c.guess = maker.Working();
     highest = 0;
-    steps_.write(maker, c.from, c.to, highest);
+    steps_.write(maker, from, to, highest);
     c.highest = highest;
     c.end = maker.Working();
     c.mem.clear();
@@ -276,15 +260,10 @@ bool TJGdata::SaveEntAllInChunks(const String& fn, Boolean gatherCurves,
   curveLines.replayFrom = [&, replay](Integer from) {
     return curveStart(std::max<Integer>(0, from - replay));
   };
-  curveLines.write = [this, &o, &index, curveAt](TJGdata& g, Integer from, Integer to,
-                                                 Integer&) {
+  curveLines.write = [this, &o, &index](TJGdata& g, Integer from, Integer to, Integer&) {
     Integer open = 0;  // the curve block open
-    const auto n = static_cast<Integer>(index.size());
-    for (Integer k = from; k < to; ++k) {
-      const auto i = static_cast<size_t>(index[static_cast<size_t>(k)] & 0xFFFFFFFFu);
-      const bool more = k + 1 < n && curveAt(k + 1) == curveAt(k);
-      g.S_EntPLine(*this, EntNo[i].no, more, open, o);
-    }
+    for (Integer k = from; k < to; ++k)
+      g.S_EntCurveLine(*this, index, static_cast<size_t>(k), open, o);
   };
 
   // As S_EntAllBegin and S_EntAllpBegin: the walk goes on from the working

@@ -236,8 +236,6 @@ void TJGdata::TakeOutputState(const TJGdata& src) {
   CurMjsD = src.CurMjsD;
   CurMjsC = src.CurMjsC;
   CurFont = src.CurFont;
-  CurLGrp = src.CurLGrp;
-  CurLay = src.CurLay;
 }
 
 void TJGdata::StopJwwGaibu() {

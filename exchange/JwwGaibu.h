@@ -462,17 +462,20 @@ class TJGdata : private TJwwWorkingSet {
   void S_EntSolidO(const TJGdata& src, Integer index, const EntOverrides& o);
   void S_EntSolidG(const TJGdata& src, Integer index, const EntOverrides& o);
   // SaveEntAll on maker threads, chunk by chunk (EntityChunks.cpp), with
-  // `saved` what SaveEntAll returns; false, with
-  // nothing written, when the machine has no processor to spare or the list
-  // is short.
+  // `saved` what SaveEntAll returns; false, with nothing written, when the
+  // machine has no processor to spare or the list is short.
   bool SaveEntAllInChunks(const String& fn, Boolean gatherCurves,
                           const std::array<Integer, 8>& a, platform::FileError* error,
                           size_t partBytes, Boolean& saved);
   // Position i of the first pass of the output, written by `g` from the
   // records of `src`; a line of a curve, where curves are gathered, only
-  // counts towards `highest`.
+  // counts towards `highest` (JwwOutput.cpp, as the two below).
   static void WritePosition(TJGdata& g, const TJGdata& src, Integer i, const EntOverrides& o,
                             bool curves, Integer& highest);
+  // The line at entry k of a curve index (CurveIndex) of `src`, its curve's
+  // block kept open when the next entry is of the same curve.
+  void S_EntCurveLine(const TJGdata& src, const std::vector<std::uint64_t>& index, size_t k,
+                      Integer& state, const EntOverrides& o);
   // Takes from `src` what the attribute commands read besides the working
   // set, so that this object writes `src`'s entities as `src` would.
   void TakeOutputState(const TJGdata& src);

@@ -336,6 +336,27 @@ std::vector<std::uint64_t> TJGdata::CurveIndex() const {
   return index;
 }
 
+void TJGdata::WritePosition(TJGdata& g, const TJGdata& src, Integer i, const EntOverrides& o,
+                            bool curves, Integer& highest) {
+  if (curves) {
+    const Integer crv = src.S_EntCurveNo(i);
+    if (crv >= 1) {
+      highest = std::max(highest, crv);
+      return;
+    }
+  }
+  // A line of no curve is a plain line, with no block around it.
+  g.S_EntOne(src, i, o);
+}
+
+void TJGdata::S_EntCurveLine(const TJGdata& src, const std::vector<std::uint64_t>& index,
+                             size_t k, Integer& state, const EntOverrides& o) {
+  const auto curveAt = [&](size_t j) { return index[j] >> 32; };
+  const size_t i = index[k] & 0xFFFFFFFFu;
+  const bool continues = k + 1 < index.size() && curveAt(k + 1) == curveAt(k);
+  S_EntPLine(src, src.EntNo[i].no, continues, state, o);
+}
+
 Integer TJGdata::S_EntCurveNo(Integer i) const {
   const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
   if (e.yn != kEntLine || !InList(e.no, EntLineN)) return 0;
@@ -386,23 +407,12 @@ Boolean TJGdata::S_EntAllpRange(CurveWalk& walk, Integer steps) {
         stop();
         break;
       }
-      const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
-      if (e.yn == kEntLine && InList(e.no, EntLineN)) {
-        const Integer crv = EntLine[static_cast<size_t>(e.no)].CrvNo;
-        if (crv >= 1)
-          walk.highest_ = std::max(walk.highest_, crv);
-        else
-          S_EntPLine(e.no, false, walk.state_, o);  // no curve: a plain line
-      } else {
-        S_EntOne(i, o);
-      }
+      WritePosition(*this, *this, i, o, true, walk.highest_);
       continue;
     }
     const size_t k = walk.next_;
     if (k < walk.index_.size() && curveAt(k) == walk.curve_) {
-      const Integer i = static_cast<Integer>(walk.index_[k] & 0xFFFFFFFFu);
-      const bool hasNext = k + 1 < walk.index_.size() && curveAt(k + 1) == walk.curve_;
-      S_EntPLine(EntNo[static_cast<size_t>(i)].no, hasNext, walk.state_, o);
+      S_EntCurveLine(*this, walk.index_, k, walk.state_, o);
       ++walk.next_;
       continue;
     }
